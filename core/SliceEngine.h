@@ -1,0 +1,144 @@
+#pragma once
+
+#include "CaptureStore.h"
+#include "Tables.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+// One of the four slice players: reads its slice out of the capture ring, cut
+// into repeat segments, through its per-slice effects and fade envelope.
+struct SliceVoice
+{
+    bool active = false;
+    bool releasing = false;
+    double start = 0.0;
+    double length = 1.0;
+    double position = 0.0;
+    double rate = 1.0;
+    int repeats = 1;
+    bool reverse = false;
+    float panLeft = 1.0f;
+    float panRight = 1.0f;
+    float reverbSend = 0.0f;
+    float gain = 0.0f;
+    float gainStep = 1.0f;
+    double segmentFade = 1.0;
+    int filterMode = 0;
+    float filterG = 0.0f;
+    float filterK = 1.0f;
+    float s1Left = 0.0f;
+    float s1Right = 0.0f;
+    float s2Left = 0.0f;
+    float s2Right = 0.0f;
+    float flutterDepth = 0.0f;
+    double flutterPhase1 = 0.0;
+    double flutterPhase2 = 0.0;
+    float tapeDrive = 0.0f;
+    int crushHold = 0;
+    int crushCounter = 0;
+    float crushLevels = 0.0f;
+    float crushHeldLeft = 0.0f;
+    float crushHeldRight = 0.0f;
+};
+
+// The values the slicer reads once per block, already passed through the vary
+// model by the processor.
+struct SliceSettings
+{
+    double freqBeats = 0.25;
+    double lengthBeats = 0.25;
+    int sliceCount = 8;
+    float random = 0.5f;
+    float mix = 1.0f;
+    float feedback = 0.0f;
+    float smoothMs = 5.0f;
+    std::array<float, numFx> chance {};
+    std::array<float, numFx> amount {};
+};
+
+// What the slicer needs of the host's transport for one block. The processor
+// fills it from the play head; non-finite values arrive as absent.
+struct SliceTransport
+{
+    double tempo = 120.0;
+    double beat = 0.0;
+    bool playing = false;
+};
+
+// The whole signal state of the slicer. The processor owns one, prepares it on
+// the host's preparation thread and runs it on the audio thread; it knows
+// nothing of the host. The message thread only reads the published status
+// (the ui* atomics) and the capture store.
+struct SliceEngine
+{
+    static constexpr int numVoices = 4;
+    static constexpr int64_t noStep = std::numeric_limits<int64_t>::min();
+
+    // Sizes every buffer and returns the engine to silence. Returns false, and
+    // leaves the engine unprepared (passing audio through), for a sample rate
+    // it cannot run at or when the memory cannot be had.
+    bool prepare (double newSampleRate, int maximumBlockSize);
+
+    bool isPrepared() const noexcept { return prepared; }
+
+    // Processes one block in place: one channel (mono) or two (left, right).
+    void process (const SliceSettings& settings, const SliceTransport& transport, float* const* channels,
+                  int numChannels, int numSamples) noexcept;
+
+    // The store that readers on other threads copy from; holding the returned
+    // pointer keeps it alive across a re-preparation.
+    std::shared_ptr<const CaptureStore> getCaptureStore() const { return publishedStore.load(); }
+
+    // Lowest and highest sample rates the engine accepts: below the lower one
+    // the reverb's shortest delay line would be empty, above the upper one the
+    // ring's length would not fit its index type.
+    static constexpr double minimumSampleRate = 100.0;
+    static constexpr double maximumSampleRate = 29.0e6;
+
+    static int ringLengthFor (double sampleRate) noexcept;
+
+    double sampleRate = 44100.0;
+    double bpm = 120.0;
+    int maxBlockSize = 512;
+
+    // The ring and its peaks, as cached plain pointers into the current store.
+    std::atomic<float>* history[2] { nullptr, nullptr };
+    juce::AudioBuffer<float> input, wet, reverbSend;
+    int ringLength = 0;
+    int writePos = 0;
+    std::atomic<float>* peaks = nullptr;
+    int peakCount = 0;
+    float runningPeak = 0.0f;
+
+    int64_t currentStep = 0;
+    double beatPosition = 0.0;
+    bool hasCapture = false;
+    int captureStart = 0;
+    int sliceLength = 0;
+    int sliceCount = 0;
+    SliceVoice voices[numVoices];
+    double lastPlainStart = 0.0;
+    double lastPlainLength = 0.0;
+    bool lastPlainValid = false;
+    juce::Reverb reverb;
+    juce::Random sliceRandom;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixSmoother;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> feedbackSmoother;
+
+    std::atomic<int> uiCaptureStart { 0 };
+    std::atomic<int> uiSliceLength { 0 };
+    std::atomic<int> uiSliceCount { 8 };
+    std::atomic<int> uiCurrentSlice { -1 };
+    std::atomic<int> uiFxFlags { 0 };
+    std::atomic<float> uiProgress { 0.0f };
+
+private:
+    std::shared_ptr<CaptureStore> store;
+    std::atomic<std::shared_ptr<const CaptureStore>> publishedStore;
+    bool prepared = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+// Constants shared by the processor, the slice engine and the editor. The nine
+// effects always appear in this order: it gives each effect its index, its bit
+// in FxFlags, its two parameters and its column in the effect matrix.
+
+inline constexpr int numFx = 9;
+
+inline constexpr std::array<const char*, numFx> fxIds { "double", "stretch", "pan",   "reverse", "reverb",
+                                                         "filter", "flutter", "tape", "crush" };
+
+inline constexpr std::array<const char*, numFx> fxLabels { "Double", "Stretch", "Pan",        "Reverse", "Reverb",
+                                                            "Filter", "Flutter", "Tape Drive", "Bitcrush" };
+
+// Bit i stands for fxIds[i]; bits 9 and above are always 0.
+using FxFlags = int;
+
+inline constexpr FxFlags fxFlag (int effectIndex) noexcept { return 1 << effectIndex; }
+
+enum FxIndex
+{
+    fxDouble = 0,
+    fxStretch,
+    fxPan,
+    fxReverse,
+    fxReverb,
+    fxFilter,
+    fxFlutter,
+    fxTape,
+    fxCrush
+};
+
+// Slice-rate and slice-length choices, and their lengths in quarter notes.
+extern const juce::StringArray divisionChoices;
+inline constexpr std::array<double, 8> divisionBeats { 0.125, 0.25, 1.0 / 3.0, 0.5, 2.0 / 3.0, 1.0, 2.0, 4.0 };
+
+// Slice-count choices and the counts they stand for.
+extern const juce::StringArray sliceChoices;
+inline constexpr std::array<int, 7> sliceCounts { 2, 3, 4, 6, 8, 12, 16 };
+
+// Boolean property of the parameter state that travels with the saved state.
+extern const juce::Identifier darkThemeId;
+
+juce::String fxChanceId (int effectIndex);
+juce::String fxAmountId (int effectIndex);

@@ -1,0 +1,221 @@
+#include "TesselProcessor.h"
+
+#include "Identity.h"
+
+#include <cmath>
+
+namespace
+{
+std::unique_ptr<juce::AudioParameterFloat> makeFloat (const juce::String& id, const juce::String& name, float minimum,
+                                                      float maximum, float defaultValue)
+{
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, minimum, maximum,
+                                                        defaultValue);
+}
+
+// The host's transport as the slicer reads it: tempo 120 when absent, beat 0
+// when absent, playing only with a position in quarter notes. Non-finite
+// values count as absent.
+SliceTransport transportFrom (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
+{
+    SliceTransport transport;
+    if (! position.hasValue())
+        return transport;
+
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm))
+        transport.tempo = *bpm;
+
+    if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
+    {
+        transport.beat = *ppq;
+        transport.playing = position->getIsPlaying();
+    }
+
+    return transport;
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout TesselProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "freq", 1 }, "Frequency",
+                                                              divisionChoices, 1));
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "lock", 1 }, "Lock Length", true));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "length", 1 }, "Length",
+                                                              divisionChoices, 1));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "slices", 1 }, "Slices",
+                                                              sliceChoices, 4));
+    layout.add (makeFloat ("random", "Random Slice Order", 0.0f, 1.0f, 0.5f));
+    layout.add (makeFloat ("mix", "Dry/Wet", 0.0f, 1.0f, 1.0f));
+    layout.add (makeFloat ("feedback", "Feedback", 0.0f, 0.95f, 0.0f));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { "smooth", 1 }, "Smooth", juce::NormalisableRange<float> (0.5f, 20.0f, 0.0f, 0.5f), 5.0f,
+        juce::AudioParameterFloatAttributes().withLabel ("ms")));
+
+    for (int i = 0; i < numFx; ++i)
+    {
+        const juce::String label (fxLabels[(size_t) i]);
+        layout.add (makeFloat (fxChanceId (i), label + " %", 0.0f, 1.0f, 0.0f));
+        layout.add (makeFloat (fxAmountId (i), label + " Intensity", 0.0f, 1.0f, 0.5f));
+    }
+
+    return layout;
+}
+
+TesselProcessor::TesselProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "Tessel", createParameterLayout())
+{
+    for (int i = 0; i < numFx; ++i)
+    {
+        fxChance[(size_t) i] = apvts.getRawParameterValue (fxChanceId (i));
+        fxAmount[(size_t) i] = apvts.getRawParameterValue (fxAmountId (i));
+    }
+
+    vary.attach (*this);
+
+    for (int i = 0; i < numFx; ++i)
+    {
+        fxChanceVaryIndex[(size_t) i] = vary.indexOf (fxChanceId (i));
+        fxAmountVaryIndex[(size_t) i] = vary.indexOf (fxAmountId (i));
+    }
+
+    freqParam = resolve ("freq");
+    lockParam = resolve ("lock");
+    lengthParam = resolve ("length");
+    slicesParam = resolve ("slices");
+    randomParam = resolve ("random");
+    mixParam = resolve ("mix");
+    feedbackParam = resolve ("feedback");
+    smoothParam = resolve ("smooth");
+
+    if (apvts.state.isValid())
+        apvts.state.setProperty (darkThemeId, true, nullptr);
+
+    setCurrentProgram (1);
+}
+
+TesselProcessor::~TesselProcessor() = default;
+
+TesselProcessor::VariedParameter TesselProcessor::resolve (const juce::String& parameterId) const
+{
+    return { apvts.getRawParameterValue (parameterId), vary.indexOf (parameterId) };
+}
+
+float TesselProcessor::getVariedValue (const VariedParameter& parameter) const
+{
+    if (parameter.raw == nullptr)
+        return 0.0f;
+    return vary.apply (parameter.varyIndex, parameter.raw->load (std::memory_order_relaxed));
+}
+
+const juce::String TesselProcessor::getName() const { return identity::productName; }
+
+void TesselProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    // A rate the engine cannot run at leaves it unprepared: processBlock then
+    // passes the audio through.
+    engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+}
+
+void TesselProcessor::releaseResources() {}
+
+SliceSettings TesselProcessor::readSettings() const
+{
+    const auto choiceIndex = [] (float value, size_t tableSize) {
+        return (size_t) juce::jlimit (0, (int) tableSize - 1, (int) value);
+    };
+
+    SliceSettings settings;
+    settings.freqBeats = divisionBeats[choiceIndex (getVariedValue (freqParam), divisionBeats.size())];
+    const bool locked = getVariedValue (lockParam) > 0.5f;
+    settings.lengthBeats = locked ? settings.freqBeats
+                                  : divisionBeats[choiceIndex (getVariedValue (lengthParam), divisionBeats.size())];
+    settings.sliceCount = sliceCounts[choiceIndex (getVariedValue (slicesParam), sliceCounts.size())];
+    settings.random = getVariedValue (randomParam);
+    settings.mix = getVariedValue (mixParam);
+    settings.feedback = getVariedValue (feedbackParam);
+    settings.smoothMs = getVariedValue (smoothParam);
+
+    for (size_t i = 0; i < (size_t) numFx; ++i)
+    {
+        settings.chance[i] = vary.apply (fxChanceVaryIndex[i], fxChance[i]->load (std::memory_order_relaxed));
+        settings.amount[i] = vary.apply (fxAmountVaryIndex[i], fxAmount[i]->load (std::memory_order_relaxed));
+    }
+
+    return settings;
+}
+
+void TesselProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numChannels = buffer.getNumChannels();
+    if (numChannels == 0)
+        return;
+
+    // One reading of the play head serves both the vary clock and the slicer.
+    juce::Optional<juce::AudioPlayHead::PositionInfo> position;
+    if (auto* hostPlayHead = getPlayHead())
+        position = hostPlayHead->getPosition();
+
+    vary.advance (getSampleRate(), qv::vary::ClockPosition::fromPosition (position), buffer.getNumSamples());
+
+    const auto settings = readSettings();
+    const auto transport = transportFrom (position);
+
+    if (! engine.isPrepared())
+        return;
+
+    engine.process (settings, transport, buffer.getArrayOfWritePointers(), juce::jmin (numChannels, 2),
+                    buffer.getNumSamples());
+}
+
+double TesselProcessor::getTailLengthSeconds() const { return 3.0; }
+bool TesselProcessor::acceptsMidi() const { return false; }
+bool TesselProcessor::producesMidi() const { return false; }
+
+// The editor is not built yet: the host shows its generic parameter view.
+juce::AudioProcessorEditor* TesselProcessor::createEditor() { return nullptr; }
+bool TesselProcessor::hasEditor() const { return false; }
+
+bool TesselProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == out;
+}
+
+void TesselProcessor::setParameterPlain (const juce::String& parameterId, float plainValue)
+{
+    if (auto* parameter = apvts.getParameter (parameterId))
+    {
+        const auto& range = parameter->getNormalisableRange();
+        parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (plainValue)));
+    }
+}
+
+void TesselProcessor::randomiseSlicing()
+{
+    const auto r = diceRandom.nextFloat();
+    setParameterPlain ("random", 0.3f + 0.7f * r);
+
+    const auto n = diceRandom.nextInt (5);
+    setParameterPlain ("slices", (float) (2 + n));
+}
+
+void TesselProcessor::randomiseFx()
+{
+    for (int i = 0; i < numFx; ++i)
+    {
+        const auto r = diceRandom.nextFloat();
+        setParameterPlain (fxChanceId (i), r < 0.4f ? 0.0f : 0.7f * r * r);
+
+        const auto a = diceRandom.nextFloat();
+        setParameterPlain (fxAmountId (i), 0.2f + 0.8f * a);
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "SliceEngine.h"
+#include "Tables.h"
+#include "VaryModel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+// The plug-in instance: owns the parameters, the vary model and the slice
+// engine, and adapts them to the host. processBlock runs on the audio thread;
+// everything else on the message thread. It takes no lock of its own.
+class TesselProcessor : public juce::AudioProcessor
+{
+public:
+    TesselProcessor();
+    ~TesselProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Sets a parameter from a plain value and tells the host, without a change
+    // gesture. Unknown IDs are ignored.
+    void setParameterPlain (const juce::String& parameterId, float plainValue);
+
+    // The section randomisers behind the editor's "grid" and "fx" dice.
+    void randomiseSlicing();
+    void randomiseFx();
+
+    qv::vary::Model vary;
+    juce::AudioProcessorValueTreeState apvts;
+    SliceEngine engine;
+
+    std::array<std::atomic<float>*, numFx> fxChance {};
+    std::array<std::atomic<float>*, numFx> fxAmount {};
+    std::array<int, numFx> fxChanceVaryIndex {};
+    std::array<int, numFx> fxAmountVaryIndex {};
+    std::atomic<int> currentProgram { 0 };
+    juce::Random diceRandom;
+
+private:
+    // A parameter read by the audio thread: its raw value and its vary index,
+    // both resolved once so that no block looks a parameter up by its ID.
+    struct VariedParameter
+    {
+        std::atomic<float>* raw = nullptr;
+        int varyIndex = -1;
+    };
+
+    VariedParameter resolve (const juce::String& parameterId) const;
+    float getVariedValue (const VariedParameter& parameter) const;
+    SliceSettings readSettings() const;
+
+    VariedParameter freqParam, lockParam, lengthParam, slicesParam, randomParam, mixParam, feedbackParam,
+        smoothParam;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TesselProcessor)
+};

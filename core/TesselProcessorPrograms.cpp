@@ -1,0 +1,40 @@
+#include "FactoryPresets.h"
+#include "TesselProcessor.h"
+
+int TesselProcessor::getNumPrograms() { return numFactoryPresets; }
+
+int TesselProcessor::getCurrentProgram() { return currentProgram.load(); }
+
+void TesselProcessor::setCurrentProgram (int index)
+{
+    if (index < 0 || index >= numFactoryPresets)
+        return;
+
+    // An invalid tree clears every vary range and sets the rate back to "1/1".
+    vary.restore (juce::ValueTree());
+    currentProgram.store (index);
+
+    const auto& preset = factoryPresets[(size_t) index];
+    setParameterPlain ("freq", (float) preset.freq);
+    setParameterPlain ("lock", preset.lock ? 1.0f : 0.0f);
+    setParameterPlain ("length", (float) preset.length);
+    setParameterPlain ("slices", (float) preset.slices);
+    setParameterPlain ("random", preset.random);
+    setParameterPlain ("mix", preset.mix);
+    setParameterPlain ("feedback", preset.feedback);
+
+    for (int i = 0; i < numFx; ++i)
+    {
+        setParameterPlain (fxChanceId (i), preset.chance[i]);
+        setParameterPlain (fxAmountId (i), preset.amount[i]);
+    }
+}
+
+const juce::String TesselProcessor::getProgramName (int index)
+{
+    if (index < 0 || index >= numFactoryPresets)
+        return {};
+    return factoryPresets[(size_t) index].name;
+}
+
+void TesselProcessor::changeProgramName (int, const juce::String&) {}

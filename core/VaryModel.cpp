@@ -1,0 +1,256 @@
+#include "VaryModel.h"
+
+#include <cmath>
+#include <limits>
+
+namespace qv::vary
+{
+const std::vector<Division>& divisions()
+{
+    static const std::vector<Division> table {
+        { "1/64", 0.0625 },     { "1/32 T", 1.0 / 12.0 }, { "1/32", 0.125 }, { "1/16 T", 1.0 / 6.0 },
+        { "1/16", 0.25 },       { "1/16 D", 0.375 },      { "1/8 T", 1.0 / 3.0 }, { "1/8", 0.5 },
+        { "1/8 D", 0.75 },      { "1/4 T", 2.0 / 3.0 },   { "1/4", 1.0 },     { "1/4 D", 1.5 },
+        { "1/2", 2.0 },         { "1/1", 4.0 },           { "2 bar", 8.0 },   { "4 bar", 16.0 },
+        { "8 bar", 32.0 },
+    };
+    return table;
+}
+
+float clampRange (float range) noexcept
+{
+    if (! (range > 0.0f))
+        return 0.0f;
+    return range > 0.5f ? 0.5f : range;
+}
+
+int64_t floorToStep (double value) noexcept
+{
+    constexpr double limit = 4.0e18;
+    if (std::isnan (value))
+        return 0;
+    if (value >= limit)
+        return (int64_t) limit;
+    if (value <= -limit)
+        return -(int64_t) limit;
+    return (int64_t) std::floor (value);
+}
+
+ClockPosition ClockPosition::fromPosition (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
+{
+    ClockPosition result;
+    if (! position.hasValue())
+        return result;
+
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm))
+    {
+        result.hasTempo = true;
+        result.tempo = *bpm;
+    }
+
+    if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq) && position->getIsPlaying())
+    {
+        result.playingWithPosition = true;
+        result.ppqPosition = *ppq;
+    }
+
+    return result;
+}
+
+Model::Model()
+{
+    const auto ticks = (uint32_t) (juce::Time::getHighResolutionTicks() & 0xffffffff);
+    setSeed (ticks ^ 0x27D4EB2Fu);
+}
+
+void Model::setSeed (uint32_t seed) { rngState = seed != 0 ? seed : 0x9E3779B9u; }
+
+void Model::attach (juce::AudioProcessor& processor)
+{
+    parameters.clear();
+    integerMask.clear();
+
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        const auto index = (int) parameters.size();
+
+        if (ranged != nullptr && index < maxParameters)
+        {
+            const bool stepped = dynamic_cast<juce::AudioParameterBool*> (ranged) != nullptr
+                                 || dynamic_cast<juce::AudioParameterChoice*> (ranged) != nullptr;
+            parameters.push_back (stepped ? nullptr : ranged);
+            integerMask.setBit (index, dynamic_cast<juce::AudioParameterInt*> (ranged) != nullptr);
+        }
+        else
+        {
+            parameters.push_back (nullptr);
+        }
+    }
+
+    for (auto& range : ranges)
+        range.exchange (0.0f);
+    for (auto& live : liveOffsets)
+        live.exchange (0.0f);
+    activeCount.exchange (0);
+
+    detached = false;
+}
+
+int Model::indexOf (const juce::String& parameterId) const
+{
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i] != nullptr && parameters[i]->getParameterID() == parameterId)
+            return (int) i;
+    return -1;
+}
+
+void Model::countActive()
+{
+    int count = 0;
+    const auto limit = juce::jmin (maxParameters, (int) parameters.size());
+    for (int i = 0; i < limit; ++i)
+        if (ranges[(size_t) i].load() > 0.0f)
+            ++count;
+    activeCount.exchange (count);
+}
+
+uint32_t Model::nextRandom()
+{
+    auto s = rngState;
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    rngState = s;
+    return s;
+}
+
+void Model::drawTargets()
+{
+    for (size_t i = 0; i < (size_t) maxParameters; ++i)
+    {
+        if (ranges[i].load (std::memory_order_relaxed) > 0.0f)
+            targetOffsets[i] = (float) (nextRandom() >> 8) * (1.0f / 8388608.0f) - 1.0f;
+        else
+            targetOffsets[i] = 0.0f;
+    }
+}
+
+void Model::publishOffsets()
+{
+    for (size_t i = 0; i < (size_t) maxParameters; ++i)
+        liveOffsets[i].store (offsets[i], std::memory_order_relaxed);
+}
+
+void Model::advance (double processorSampleRate, const ClockPosition& position, int numSamples)
+{
+    if (detached)
+    {
+        if (activeCount.load() < 1)
+            offsets.fill (0.0f);
+        return;
+    }
+
+    if (processorSampleRate != lastSampleRate)
+    {
+        lastSampleRate = processorSampleRate;
+        sampleRate = processorSampleRate > 0.0 && std::isfinite (processorSampleRate) ? processorSampleRate : 48000.0;
+        samplesElapsed = 0.0;
+        lastStep = -1;
+        glide = 1.0f;
+    }
+
+    bool newStep = false;
+
+    if (activeCount.load() >= 1)
+    {
+        const auto rate = juce::jlimit (0, (int) divisions().size() - 1, rateIndex.load());
+        const auto tempo = position.hasTempo ? position.tempo : 120.0;
+        const auto beat = position.playingWithPosition ? position.ppqPosition
+                                                       : samplesElapsed / sampleRate * tempo / 60.0;
+        samplesElapsed += numSamples;
+
+        const auto step = floorToStep (beat / divisions()[(size_t) rate].beats);
+        if (step != lastStep)
+        {
+            lastStep = step;
+            fromOffsets = offsets;
+            drawTargets();
+            glide = 0.0f;
+            newStep = true;
+        }
+
+        if (glide < 1.0f)
+            glide = juce::jmin (1.0f, glide + (float) (numSamples / (sampleRate * 0.03)));
+
+        for (size_t i = 0; i < (size_t) maxParameters; ++i)
+            offsets[i] = (targetOffsets[i] - fromOffsets[i]) * glide + fromOffsets[i];
+    }
+    else
+    {
+        offsets.fill (0.0f);
+        fromOffsets.fill (0.0f);
+        targetOffsets.fill (0.0f);
+        glide = 1.0f;
+    }
+
+    if (newStep || activeCount.load() >= 1)
+        publishOffsets();
+}
+
+float Model::apply (int index, float plainValue, const std::array<float, maxParameters>& offsetValues) const
+{
+    if (index < 0 || index >= maxParameters || index >= (int) parameters.size())
+        return plainValue;
+
+    const auto range = ranges[(size_t) index].load (std::memory_order_relaxed);
+    const auto offset = offsetValues[(size_t) index];
+    auto* parameter = parameters[(size_t) index];
+
+    if (! (range > 0.0f) || offset == 0.0f || parameter == nullptr)
+        return plainValue;
+
+    const auto& normalisable = parameter->getNormalisableRange();
+    const auto normalised = normalisable.convertTo0to1 (normalisable.snapToLegalValue (plainValue));
+    const auto moved = juce::jlimit (0.0f, 1.0f, normalised + offset * range);
+    auto result = normalisable.snapToLegalValue (normalisable.convertFrom0to1 (moved));
+
+    if (integerMask[index])
+        result = std::round (result);
+
+    return result;
+}
+
+void Model::restore (const juce::ValueTree& state)
+{
+    const auto vary = state.isValid() ? state.getChildWithName ("VARY") : juce::ValueTree();
+
+    for (size_t i = 0; i < (size_t) maxParameters; ++i)
+    {
+        float range = 0.0f;
+        if (vary.isValid() && i < parameters.size() && parameters[i] != nullptr)
+            range = clampRange ((float) (double) vary.getProperty (parameters[i]->getParameterID(), 0.0));
+        ranges[i].exchange (range);
+    }
+
+    int rate = defaultRateIndex;
+    if (vary.isValid())
+    {
+        const auto& stored = vary.getProperty ("qv_rate", defaultRateIndex);
+        if (stored.isDouble())
+        {
+            // A double outside int's range would make the conversion undefined.
+            const auto value = (double) stored;
+            rate = std::isfinite (value) ? (int) juce::jlimit (-1.0, 100.0, value) : defaultRateIndex;
+        }
+        else
+        {
+            rate = (int) stored;
+        }
+        rate = juce::jlimit (0, (int) divisions().size() - 1, rate);
+    }
+    rateIndex.exchange (rate);
+
+    countActive();
+}
+} // namespace qv::vary

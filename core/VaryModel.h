@@ -1,0 +1,104 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace qv::vary
+{
+// One tempo division of the vary clock: the label shown in the rate box and the
+// length of one step in quarter notes.
+struct Division
+{
+    const char* label;
+    double beats;
+};
+
+// The seventeen divisions the vary clock can run at; the vary rate indexes it.
+const std::vector<Division>& divisions();
+
+inline constexpr int maxParameters = 256;
+inline constexpr int defaultRateIndex = 13; // "1/1"
+
+// What the clock needs of the host for one block. Non-finite values count as
+// absent, so a host sending NaN gets the same behaviour as one sending nothing.
+struct ClockPosition
+{
+    bool hasTempo = false;
+    double tempo = 120.0;
+    bool playingWithPosition = false;
+    double ppqPosition = 0.0;
+
+    static ClockPosition fromPosition (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
+};
+
+// Per-parameter random variation for the parameters of one processor.
+//
+// While at least one range is set, a clock that runs in time with the song
+// draws a new random target offset for every varied parameter at each step of
+// the chosen division and glides to it in 30 ms; apply() moves a parameter's
+// value by offset x range on its normalised scale.
+//
+// Threads: attach() runs once on the message thread before audio starts.
+// advance() and apply() run on the audio thread, which alone owns the plain
+// arrays. ranges, liveOffsets, rateIndex and activeCount are atomics shared with
+// the message thread (restore(), countActive(), the knobs, the editor); nothing
+// here locks or allocates after attach().
+class Model
+{
+public:
+    Model();
+
+    void attach (juce::AudioProcessor& processor);
+    int indexOf (const juce::String& parameterId) const;
+    void countActive();
+
+    void advance (double processorSampleRate, const ClockPosition& position, int numSamples);
+    float apply (int index, float plainValue, const std::array<float, maxParameters>& offsetValues) const;
+    float apply (int index, float plainValue) const { return apply (index, plainValue, offsets); }
+
+    void restore (const juce::ValueTree& state);
+
+    // Restarts the target generator from a fixed state, so that tests can
+    // reproduce a run; 0 is replaced as the constructor does.
+    void setSeed (uint32_t seed);
+
+    bool isDetached() const noexcept { return detached; }
+    int size() const noexcept { return (int) parameters.size(); }
+
+    std::atomic<int> rateIndex { defaultRateIndex };
+    std::vector<juce::RangedAudioParameter*> parameters;
+    juce::BigInteger integerMask;
+    std::array<std::atomic<float>, maxParameters> ranges {};
+    std::array<std::atomic<float>, maxParameters> liveOffsets {};
+    std::atomic<int> activeCount { 0 };
+
+    // Audio-thread state, public so that tests can observe the clock.
+    std::array<float, maxParameters> offsets {};
+    uint32_t rngState = 0;
+    double sampleRate = 48000.0;
+    double samplesElapsed = 0.0;
+    int64_t lastStep = -1;
+    float glide = 1.0f;
+    std::array<float, maxParameters> fromOffsets {};
+    std::array<float, maxParameters> targetOffsets {};
+    double lastSampleRate = 0.0;
+
+private:
+    void drawTargets();
+    void publishOffsets();
+    uint32_t nextRandom();
+
+    bool detached = true;
+};
+
+// A plain range value made safe: NaN and values below 0 give 0, above 0.5 give 0.5.
+float clampRange (float range) noexcept;
+
+// floor (value) as a 64-bit step index, saturated so that huge or non-finite
+// beat positions never overflow.
+int64_t floorToStep (double value) noexcept;
+} // namespace qv::vary
