@@ -94,11 +94,17 @@ struct SliceEngine
     // pointer keeps it alive across a re-preparation.
     std::shared_ptr<const CaptureStore> getCaptureStore() const { return publishedStore.load(); }
 
-    // Lowest and highest sample rates the engine accepts: below the lower one
-    // the reverb's shortest delay line would be empty, above the upper one the
-    // ring's length would not fit its index type.
-    static constexpr double minimumSampleRate = 100.0;
-    static constexpr double maximumSampleRate = 29.0e6;
+    // Lowest and highest sample rates the engine accepts. juce::Reverb sizes
+    // its delay lines as int (rate) x tuning / 44100: below 196 Hz its
+    // shortest all-pass would hold no sample (and divide by zero), and above
+    // about 1.3 MHz the product overflows an int.
+    static constexpr double minimumSampleRate = 196.0;
+    static constexpr double maximumSampleRate = 1.0e6;
+
+    // Sub-blocks never exceed this length, whatever block size the host
+    // announces: the work buffers stay a sane size, and longer host blocks
+    // are simply processed in more sub-blocks.
+    static constexpr int largestSubBlock = 65536;
 
     static int ringLengthFor (double sampleRate) noexcept;
 

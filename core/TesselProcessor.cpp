@@ -119,6 +119,10 @@ void TesselProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     // A rate the engine cannot run at leaves it unprepared: processBlock then
     // passes the audio through.
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+
+    // The vary clock's division table is built on first use; make that use
+    // here, so that the first audio block does not allocate it.
+    qv::vary::divisions();
 }
 
 void TesselProcessor::releaseResources() {}
@@ -192,6 +196,11 @@ bool TesselProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 void TesselProcessor::setParameterPlain (const juce::String& parameterId, float plainValue)
 {
+    // A value that is not a number would reach the parameter unsnapped, since
+    // the range's clamp lets NaN through.
+    if (! std::isfinite (plainValue))
+        return;
+
     if (auto* parameter = apvts.getParameter (parameterId))
     {
         const auto& range = parameter->getNormalisableRange();

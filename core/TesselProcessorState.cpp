@@ -1,28 +1,145 @@
 #include "TesselProcessor.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
-const juce::Identifier varyType { "VARY" };
-const juce::Identifier rateProperty { "qv_rate" };
+const juce::Identifier varyType{ "VARY" };
+const juce::Identifier rateProperty{ "qv_rate" };
+const juce::Identifier paramType{ "PARAM" };
+const juce::Identifier idProperty{ "id" };
+const juce::Identifier valueProperty{ "value" };
 
-// A parameter value that is not a finite number is dropped, so that the
-// parameter takes its default as it does for a missing value.
-void dropNonFiniteValues (juce::ValueTree& state)
+// The envelope of AudioProcessor::copyXmlToBinary: "VC2!", the text length,
+// the text, a zero byte.
+constexpr juce::uint32 envelopeMagic = 0x21324356;
+
+// Our own states are two levels deep; foreign children may nest a little, but
+// nothing needs more than this. JUCE's parser, the tree copy and the XML writer
+// all recurse per level, so a state built to nest deeply would exhaust the stack.
+constexpr int maximumElementDepth = 32;
+
+// The XML text of a state block, in the envelope AudioProcessor::getXmlFromBinary
+// reads: empty unless the block starts with the magic number and declares a
+// positive length. A block that holds less text than it declares has been cut
+// short; it is refused as a whole, since JUCE's parser accepts a document that
+// ends inside its root's opening tag and would load it as an empty state. The
+// trailing zero byte may be missing. Text that is not valid UTF-8 is not ours.
+juce::String textFromBinary (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != envelopeMagic)
+        return {};
+
+    const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (declaredLength <= 0 || declaredLength > sizeInBytes - 8)
+        return {};
+
+    // We only ever write UTF-8. JUCE reads a malformed sequence as some other
+    // character, so a damaged text could load as values that save differently.
+    const auto* text = static_cast<const char*> (data) + 8;
+    if (!juce::CharPointer_UTF8::isValidString (text, declaredLength))
+        return {};
+
+    return juce::String::fromUTF8 (text, declaredLength);
+}
+
+// The deepest element nesting of an XML text, counted generously: every tag
+// that is opened and not closed counts, quoted attribute values are skipped.
+int elementDepth (const juce::String& text)
+{
+    int depth = 0, deepest = 0;
+
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        if (p.getAndAdvance() != '<')
+            continue;
+
+        const auto next = *p;
+        if (next == '/')
+        {
+            --depth;
+            continue;
+        }
+        if (next == '?' || next == '!')
+            continue;
+
+        deepest = juce::jmax (deepest, ++depth);
+
+        juce::juce_wchar quote = 0, previous = 0;
+        while (!p.isEmpty())
+        {
+            const auto c = p.getAndAdvance();
+            if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+            {
+                quote = c;
+            }
+            else if (c == '>')
+            {
+                if (previous == '/')
+                    --depth;
+                break;
+            }
+            previous = c;
+        }
+    }
+
+    return deepest;
+}
+
+// We write neither a document type nor entity definitions, and JUCE's parser
+// expands entities recursively without a limit: a text that defines any is
+// not one of ours.
+bool isSafeToParse (const juce::String& text)
+{
+    // A document that stops before its root is closed is cut short.
+    if (!text.trimEnd().endsWithChar ('>'))
+        return false;
+
+    return !text.containsIgnoreCase ("<!DOCTYPE") && !text.containsIgnoreCase ("<!ENTITY")
+           && elementDepth (text) <= maximumElementDepth;
+}
+
+// A value the parameter state will read as a usable float: the same conversion
+// the parameter state applies, finite and within float's range.
+bool isUsableNumber (const juce::var& value)
+{
+    const auto number = value.isString() ? value.toString().getDoubleValue() : (double) value;
+    return std::isfinite (number) && std::abs (number) <= (double) std::numeric_limits<float>::max();
+}
+
+// Makes a loaded tree safe for the parameter state. A parameter value that is
+// not a usable number is treated as absent: the parameter takes its default,
+// as it does for a missing value. The parameter state binds a parameter to any
+// direct child that carries its ID, whatever the child's type; only "PARAM"
+// children may do so, or a foreign child (or a "VARY" that the next save
+// replaces) would hold the parameter's value.
+void sanitiseLoadedState (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
 {
     for (auto child : state)
     {
-        if (! child.hasType ("PARAM") || ! child.hasProperty ("value"))
+        if (!child.hasType (paramType))
+        {
+            if (child.hasProperty (idProperty)
+                && parameters.getParameter (child.getProperty (idProperty).toString()) != nullptr)
+                child.removeProperty (idProperty, nullptr);
+            continue;
+        }
+
+        if (!child.hasProperty (valueProperty) || isUsableNumber (child.getProperty (valueProperty)))
             continue;
 
-        const auto& value = child.getProperty ("value");
-        const auto number = value.isString() ? value.toString().trim().getDoubleValue() : (double) value;
-        const auto text = value.toString().trim().toLowerCase();
-        const bool namesNonFinite = text.contains ("nan") || text.contains ("inf");
-
-        if (! std::isfinite (number) || namesNonFinite)
-            child.removeProperty ("value", nullptr);
+        // Written out as the default, so that the tree and a later save carry
+        // the value the parameter takes.
+        if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
+            child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        else
+            child.removeProperty (valueProperty, nullptr);
     }
 }
 } // namespace
@@ -56,18 +173,24 @@ void TesselProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TesselProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    const auto text = textFromBinary (data, sizeInBytes);
+    if (text.isEmpty() || !isSafeToParse (text))
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+    const auto xml = juce::parseXML (text);
+    const auto stateType = apvts.state.getType();
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (stateType.toString()))
         return;
+
+    // A root that differs only in case is accepted, but the parameter state
+    // keeps its own type, so that every later save writes "Tessel".
+    xml->setTagName (stateType);
 
     auto state = juce::ValueTree::fromXml (*xml);
-    if (! state.isValid())
+    if (!state.isValid())
         return;
 
-    dropNonFiniteValues (state);
+    sanitiseLoadedState (state, apvts);
     apvts.replaceState (state);
     vary.restore (state);
 }

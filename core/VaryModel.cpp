@@ -151,7 +151,11 @@ void Model::advance (double processorSampleRate, const ClockPosition& position, 
         return;
     }
 
-    if (processorSampleRate != lastSampleRate)
+    // NaN never equals itself: a host stuck on a NaN rate must not restart the
+    // clock (and draw new targets) on every block.
+    const bool sameRate = processorSampleRate == lastSampleRate
+                          || (std::isnan (processorSampleRate) && std::isnan (lastSampleRate));
+    if (! sameRate)
     {
         lastSampleRate = processorSampleRate;
         sampleRate = processorSampleRate > 0.0 && std::isfinite (processorSampleRate) ? processorSampleRate : 48000.0;
@@ -229,7 +233,13 @@ void Model::restore (const juce::ValueTree& state)
     {
         float range = 0.0f;
         if (vary.isValid() && i < parameters.size() && parameters[i] != nullptr)
-            range = clampRange ((float) (double) vary.getProperty (parameters[i]->getParameterID(), 0.0));
+        {
+            // Limited while still a double, so that a huge value never meets
+            // the conversion to float; NaN passes through to clampRange, which
+            // turns it into 0.
+            const auto stored = (double) vary.getProperty (parameters[i]->getParameterID(), 0.0);
+            range = clampRange ((float) (stored > 1.0 ? 1.0 : (stored < -1.0 ? -1.0 : stored)));
+        }
         ranges[i].exchange (range);
     }
 

@@ -1,0 +1,286 @@
+#include "core/EngineRig.h"
+
+#include "SliceVoiceRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace enginetest;
+
+namespace
+{
+constexpr double rate = 44100.0;
+constexpr double pi = juce::MathConstants<double>::pi;
+
+float sinSquared (double t)
+{
+    const auto s = (float) std::sin (juce::jlimit (0.0, 1.0, t) * pi / 2.0);
+    return s * s;
+}
+
+// A prepared engine whose ring holds a known signal, and a voice to play it.
+class VoiceRender : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine = std::make_unique<SliceEngine>();
+        ASSERT_TRUE (engine->prepare (rate, 512));
+        for (int i = 0; i < 20000; ++i)
+            write (i, ramp (i), -ramp (i));
+    }
+
+    // Distinct, exactly representable values, so that reads can be traced.
+    static float ramp (int i) { return (float) (i % 1000) / 1024.0f; }
+
+    void write (juce::int64 index, float left, float right)
+    {
+        const auto wrapped = ((index % engine->ringLength) + engine->ringLength) % engine->ringLength;
+        engine->history[0][wrapped].store (left);
+        engine->history[1][wrapped].store (right);
+    }
+
+    SliceVoice voiceAt (double start, double length, int fade)
+    {
+        SliceVoice v;
+        v.active = true;
+        v.start = start;
+        v.length = length;
+        v.gainStep = 1.0f / (float) fade;
+        v.panLeft = v.panRight = centreGain();
+        return v;
+    }
+
+    // Renders n samples of one voice; out samples stay 0 where it is silent.
+    std::vector<float> render (SliceVoice& v, int n, std::vector<float>* right = nullptr)
+    {
+        std::vector<float> left ((size_t) n, 0.0f), r ((size_t) n, 0.0f), sendL ((size_t) n), sendR ((size_t) n);
+        const slicer::VoiceTargets targets{ left.data(), r.data(), sendL.data(), sendR.data() };
+        const auto ring = slicer::ringViewOf (*engine);
+        SliceVoice voices[SliceEngine::numVoices];
+        voices[0] = v;
+        for (int i = 0; i < n; ++i)
+            slicer::renderVoices (voices, ring, targets, i);
+        v = voices[0];
+        if (right != nullptr)
+            *right = r;
+        return left;
+    }
+
+    std::unique_ptr<SliceEngine> engine;
+};
+} // namespace
+
+TEST (FadeCurve, IsSineSquaredOfTheClampedPosition)
+{
+    EXPECT_EQ (slicer::fadeCurve (-1.0), 0.0f);
+    EXPECT_EQ (slicer::fadeCurve (0.0), 0.0f);
+    EXPECT_NEAR (slicer::fadeCurve (0.5), 0.5f, 1.0e-7f);
+    EXPECT_NEAR (slicer::fadeCurve (0.25), std::pow (std::sin (pi / 8.0), 2.0), 1.0e-7);
+    EXPECT_EQ (slicer::fadeCurve (1.0), 1.0f);
+    EXPECT_EQ (slicer::fadeCurve (7.0), 1.0f);
+}
+
+TEST_F (VoiceRender, PlainVoicePlaysTheSliceFadedInWithSinSquared)
+{
+    constexpr int F = 220;
+    auto v = voiceAt (1000.0, 4000.0, F);
+    std::vector<float> right;
+    const auto left = render (v, 3000, &right);
+
+    for (int t = 0; t < 3000; ++t)
+    {
+        // The envelope uses the gain after this sample's step: (t + 1) / F.
+        const auto e = t + 1 >= F ? 1.0f : sinSquared ((t + 1) / (double) F);
+        ASSERT_NEAR (left[(size_t) t], e * ramp (1000 + t) * centreGain(), 1.0e-6f) << t;
+        ASSERT_NEAR (right[(size_t) t], -e * ramp (1000 + t) * centreGain(), 1.0e-6f) << t;
+    }
+    EXPECT_EQ (v.gain, 1.0f);
+    EXPECT_FALSE (v.releasing);
+}
+
+TEST_F (VoiceRender, ReverseReadsFromTheLastSampleToTheFirst)
+{
+    auto v = voiceAt (2000.0, 500.0, 16);
+    v.reverse = true;
+    v.gain = 1.0f; // no fade, to see the raw reads
+    const auto left = render (v, 500);
+
+    EXPECT_EQ (left[0], ramp (2499) * centreGain());
+    EXPECT_EQ (left[1], ramp (2498) * centreGain());
+    EXPECT_EQ (left[499], ramp (2000) * centreGain());
+    EXPECT_TRUE (v.releasing); // position reached the length
+}
+
+TEST_F (VoiceRender, RepeatsReplayTheFirstSegmentWithFadesBetweenSegments)
+{
+    // Four repeats of a 4000-sample slice: segments of 1000, fades of
+    // min (1000 / 4, F) = 100 samples.
+    auto v = voiceAt (5000.0, 4000.0, 100);
+    v.repeats = 4;
+    v.segmentFade = 100.0;
+    v.gain = 1.0f;
+    const auto left = render (v, 4000);
+
+    for (int t = 0; t < 4000; ++t)
+    {
+        const int segment = t / 1000, x = t % 1000;
+        float g = 1.0f;
+        if (segment > 0)
+            g = sinSquared (x / 100.0);
+        if (segment < 3)
+            g *= sinSquared ((1000 - x) / 100.0);
+        ASSERT_NEAR (left[(size_t) t], g * ramp (5000 + x) * centreGain(), 1.0e-6f) << t;
+    }
+
+    // The first segment does not fade in, the last does not fade out.
+    EXPECT_EQ (left[0], ramp (5000) * centreGain());
+    EXPECT_EQ (left[3999], ramp (5999) * centreGain());
+    EXPECT_EQ (left[1000], 0.0f);
+}
+
+TEST_F (VoiceRender, HalfRateReachesTheLengthAfterTwiceTheDuration)
+{
+    auto v = voiceAt (3000.0, 400.0, 16);
+    v.rate = 0.5;
+    v.gain = 1.0f;
+    const auto left = render (v, 799);
+    EXPECT_FALSE (v.releasing);
+    EXPECT_EQ (left[1], (ramp (3000) + (ramp (3001) - ramp (3000)) * 0.5f) * centreGain());
+    render (v, 1);
+    EXPECT_TRUE (v.releasing);
+}
+
+TEST_F (VoiceRender, CrushAtIntensityZeroRoundsToSixteenBits)
+{
+    for (int i = 0; i < 64; ++i)
+        write (7000 + i, 0.1f * (float) i / 7.0f, 0.3f);
+
+    auto v = voiceAt (7000.0, 64.0, 16);
+    v.gain = 1.0f;
+    v.crushHold = 1;
+    v.crushLevels = 65536.0f;
+    const auto left = render (v, 64);
+    for (int t = 0; t < 64; ++t)
+        ASSERT_EQ (left[(size_t) t], std::round (0.1f * (float) t / 7.0f * 65536.0f) / 65536.0f * centreGain()) << t;
+}
+
+TEST_F (VoiceRender, CrushHoldsFromTheVoicesFirstSampleAndRoundsHalvesAway)
+{
+    // Every other value is skipped by the hold of 2; halves round away from 0.
+    const float values[] = { 0.5f / 16.0f, 0.9f, -1.5f / 16.0f, 0.9f, 0.3f, 0.9f, 0.45f, 0.9f };
+    for (int i = 0; i < 8; ++i)
+        write (8000 + i, values[i], values[i]);
+
+    auto v = voiceAt (8000.0, 8.0, 16);
+    v.gain = 1.0f;
+    v.panLeft = 1.0f;
+    v.crushHold = 2;
+    v.crushLevels = 16.0f;
+    const auto left = render (v, 8);
+    const float expected[] = { 1 / 16.f, 1 / 16.f, -2 / 16.f, -2 / 16.f, 5 / 16.f, 5 / 16.f, 7 / 16.f, 7 / 16.f };
+    for (int t = 0; t < 8; ++t)
+        EXPECT_EQ (left[(size_t) t], expected[t]) << t;
+}
+
+TEST_F (VoiceRender, TapeDriveOfOneMapsFullScaleToFullScale)
+{
+    for (int i = 0; i < 32; ++i)
+        write (9000 + i, i % 2 == 0 ? 1.0f : -1.0f, 0.5f);
+
+    auto v = voiceAt (9000.0, 32.0, 16);
+    v.gain = 1.0f;
+    v.panLeft = v.panRight = 1.0f;
+    v.tapeDrive = 1.0f;
+    std::vector<float> right;
+    const auto left = render (v, 32, &right);
+    EXPECT_NEAR (left[0], 1.0f, 1.0e-6f);
+    EXPECT_NEAR (left[1], -1.0f, 1.0e-6f);
+    EXPECT_NEAR (right[2], std::tanh (0.5) / std::tanh (1.0), 1.0e-6);
+}
+
+TEST_F (VoiceRender, OpenLowPassPassesLowFrequenciesAtUnity)
+{
+    for (int i = 0; i < 6000; ++i)
+        write (10000 + i, 0.5f * (float) std::sin (2.0 * pi * 100.0 * i / rate), 0.25f);
+
+    auto v = voiceAt (10000.0, 6000.0, 16);
+    v.gain = 1.0f;
+    v.panLeft = v.panRight = 1.0f;
+    v.filterMode = 1;
+    v.filterG = (float) std::tan (pi * juce::jmin (20000.0, 0.45 * rate) / rate);
+    v.filterK = 2.0f;
+    std::vector<float> right;
+    const auto left = render (v, 6000, &right);
+
+    // Unity gain: the sine keeps its amplitude (a small phase lag aside) and
+    // the constant its level.
+    float peak = 0.0f;
+    for (int t = 1000; t < 6000; ++t)
+    {
+        peak = juce::jmax (peak, std::abs (left[(size_t) t]));
+        ASSERT_NEAR (right[(size_t) t], 0.25f, 1.0e-5f) << t;
+    }
+    EXPECT_NEAR (peak, 0.5f, 1.0e-3f);
+}
+
+TEST_F (VoiceRender, ReleaseEndingAtExactlyZeroContributesNothing)
+{
+    auto v = voiceAt (1000.0, 4000.0, 16);
+    v.gain = 0.5f;
+    v.gainStep = 0.25f;
+    v.releasing = true;
+    const auto left = render (v, 3);
+
+    EXPECT_NEAR (left[0], sinSquared (0.25) * ramp (1000) * centreGain(), 1.0e-7f);
+    EXPECT_EQ (left[1], 0.0f); // gain 0 at this sample: stops here
+    EXPECT_EQ (left[2], 0.0f);
+    EXPECT_FALSE (v.active);
+}
+
+TEST_F (VoiceRender, ReadsWrapAroundTheRing)
+{
+    const auto L = engine->ringLength;
+    write (L - 2, 0.25f, 0.0f);
+    write (L - 1, 0.5f, 0.0f);
+    write (0, 1.0f, 0.0f);
+    write (1, 0.75f, 0.0f);
+
+    auto v = voiceAt (L - 1.5, 100.0, 16);
+    v.gain = 1.0f;
+    v.panLeft = 1.0f;
+    const auto left = render (v, 3);
+    EXPECT_EQ (left[0], 0.375f); // between L - 2 and L - 1
+    EXPECT_EQ (left[1], 0.75f); // between L - 1 and 0
+    EXPECT_EQ (left[2], 0.875f); // between 0 and 1
+
+    // A reversed voice near index 0 reads back across the wrap.
+    auto back = voiceAt (0.0, 3.0, 16);
+    back.reverse = true;
+    back.gain = 1.0f;
+    back.panLeft = 1.0f;
+    back.position = 3.0; // past its end, as while releasing: offset -1
+    back.releasing = false;
+    const auto behind = render (back, 1);
+    EXPECT_EQ (behind[0], 0.5f);
+}
+
+TEST_F (VoiceRender, SendCarriesTheVoiceOutputScaled)
+{
+    SliceVoice voices[SliceEngine::numVoices];
+    voices[1] = voiceAt (1000.0, 4000.0, 16);
+    voices[1].gain = 1.0f;
+    voices[1].reverbSend = 0.5f;
+    voices[2] = voiceAt (2300.0, 4000.0, 16);
+    voices[2].gain = 1.0f;
+
+    float wetL = 0, wetR = 0, sendL = 0, sendR = 0;
+    const slicer::VoiceTargets targets{ &wetL, &wetR, &sendL, &sendR };
+    slicer::renderVoices (voices, slicer::ringViewOf (*engine), targets, 0);
+
+    EXPECT_FLOAT_EQ (wetL, ramp (1000) * centreGain() + ramp (2300) * centreGain());
+    EXPECT_FLOAT_EQ (sendL, 0.5f * ramp (1000) * centreGain());
+    EXPECT_FLOAT_EQ (sendR, -0.5f * ramp (1000) * centreGain());
+}

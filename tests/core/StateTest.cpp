@@ -1,0 +1,705 @@
+#include "TesselProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <map>
+
+namespace
+{
+juce::MemoryBlock save (TesselProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void load (TesselProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+juce::MemoryBlock envelope (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+// A block with the envelope around any text at all.
+juce::MemoryBlock envelope (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    const auto utf8 = text.toRawUTF8();
+    const auto length = (int) std::strlen (utf8);
+    out.writeInt (length);
+    out.write (utf8, (size_t) length);
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
+
+float rawValue (TesselProcessor& processor, const juce::String& id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
+
+float defaultOf (TesselProcessor& processor, const juce::String& id)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getDefaultValue());
+}
+
+// Every parameter a finite value inside its range, every vary range in
+// [0, 0.5], the rate a division.
+::testing::AssertionResult everythingInRange (TesselProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        const auto id = ranged->getParameterID();
+        const auto raw = rawValue (processor, id);
+        const auto& range = ranged->getNormalisableRange();
+        if (!std::isfinite (raw) || raw < range.start || raw > range.end)
+            return ::testing::AssertionFailure() << id << " holds " << raw;
+        const auto normalised = ranged->getValue();
+        if (!std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
+            return ::testing::AssertionFailure() << id << " is normalised to " << normalised;
+    }
+    for (size_t i = 0; i < processor.vary.ranges.size(); ++i)
+    {
+        const auto range = processor.vary.ranges[i].load();
+        if (!(range >= 0.0f && range <= 0.5f))
+            return ::testing::AssertionFailure() << "vary range " << i << " is " << range;
+    }
+    const auto rate = processor.vary.rateIndex.load();
+    if (rate < 0 || rate > 16)
+        return ::testing::AssertionFailure() << "vary rate " << rate;
+    return ::testing::AssertionSuccess();
+}
+
+// An instance away from every default, so that a load that changes anything shows.
+void makeDistinctive (TesselProcessor& processor)
+{
+    processor.setCurrentProgram (6);
+    processor.setParameterPlain ("smooth", 13.0f);
+    processor.setParameterPlain ("mix", 0.71f);
+    processor.vary.ranges[5].store (0.2f);
+    processor.vary.ranges[20].store (0.45f);
+    processor.vary.countActive();
+    processor.vary.rateIndex.store (4);
+}
+
+// A full state of another instance: program 5 with changes, two ranges, rate 10.
+juce::MemoryBlock otherState()
+{
+    TesselProcessor other;
+    other.setCurrentProgram (5);
+    other.setParameterPlain ("random", 0.83f);
+    other.setParameterPlain ("smooth", 2.5f);
+    other.setParameterPlain ("freq", 6.0f);
+    other.vary.ranges[6].store (0.1f);
+    other.vary.ranges[25].store (0.5f);
+    other.vary.countActive();
+    other.vary.rateIndex.store (10);
+    return save (other);
+}
+
+// A real state with one parameter's value attribute replaced by the given text.
+juce::MemoryBlock withParamValue (std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    auto xml = xmlOf (otherState());
+    for (const auto& [id, text] : values)
+    {
+        bool found = false;
+        for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+            if (param->getStringAttribute ("id") == id)
+            {
+                param->setAttribute ("value", text);
+                found = true;
+            }
+        EXPECT_TRUE (found) << id;
+    }
+    return envelope (*xml);
+}
+
+// The text of a real state, with replacements made in it.
+juce::String stateText (const std::vector<std::pair<juce::String, juce::String>>& replacements = {})
+{
+    auto text = xmlOf (otherState())->toString (juce::XmlElement::TextFormat().singleLine());
+    for (const auto& [from, to] : replacements)
+    {
+        EXPECT_TRUE (text.contains (from)) << from;
+        text = text.replace (from, to);
+    }
+    return text;
+}
+} // namespace
+
+TEST (State, RoundTripRestoresParametersRangesAndRateAndSavesTheSameBytes)
+{
+    TesselProcessor source;
+    source.setCurrentProgram (7);
+    source.setParameterPlain ("mix", 0.42f);
+    source.setParameterPlain ("smooth", 12.5f);
+    source.setParameterPlain ("freq", 6.0f);
+    source.setParameterPlain ("lock", 0.0f);
+    source.vary.ranges[5].store (0.25f);
+    source.vary.ranges[19].store (0.1f);
+    source.vary.countActive();
+    source.vary.rateIndex.store (2);
+    const auto blob = save (source);
+
+    TesselProcessor target;
+    load (target, blob);
+
+    for (auto* parameter : source.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        EXPECT_EQ (rawValue (target, id), rawValue (source, id)) << id;
+    }
+    for (size_t i = 0; i < source.vary.ranges.size(); ++i)
+        EXPECT_EQ (target.vary.ranges[i].load(), source.vary.ranges[i].load()) << i;
+    EXPECT_EQ (target.vary.rateIndex.load(), 2);
+    EXPECT_EQ (target.vary.activeCount.load(), 2);
+    EXPECT_EQ (target.getCurrentProgram(), 1) << "the program is not part of the state";
+
+    EXPECT_EQ (save (target), blob);
+    EXPECT_EQ (save (target), blob) << "and again";
+    EXPECT_TRUE (everythingInRange (target));
+}
+
+TEST (State, FreshInstanceSavesEverydayChopDarkThemeAndAnEmptyVary)
+{
+    TesselProcessor processor;
+    const auto block = save (processor);
+
+    // The envelope: "VC2!", the text length, the text on one line, a zero byte.
+    ASSERT_GT (block.getSize(), 9u);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+    const juce::String text (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (bytes + 8)));
+    EXPECT_FALSE (text.containsChar ('\n'));
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tessel ")) << text;
+
+    const auto xml = xmlOf (block);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Tessel");
+    EXPECT_TRUE (xml->getBoolAttribute ("darkTheme"));
+
+    std::map<juce::String, double> values;
+    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+        values[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
+    EXPECT_EQ (values.size(), 26u);
+    EXPECT_EQ (values["freq"], 3.0);
+    EXPECT_EQ (values["length"], 3.0);
+    EXPECT_EQ (values["slices"], 4.0);
+    EXPECT_EQ (values["lock"], 1.0);
+    EXPECT_NEAR (values["random"], 0.6, 1.0e-6);
+    EXPECT_NEAR (values["pan_amt"], 0.6, 1.0e-6);
+    EXPECT_NEAR (values["smooth"], 5.0, 1.0e-6);
+
+    auto* vary = xml->getChildByName ("VARY");
+    ASSERT_NE (vary, nullptr);
+    EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 1), vary) << "VARY is the last child";
+    EXPECT_EQ (vary->getNumAttributes(), 0);
+    EXPECT_EQ (vary->getNumChildElements(), 0);
+}
+
+TEST (State, VaryRangesAndRateAreSavedInParameterOrderAndRestored)
+{
+    TesselProcessor processor;
+    processor.vary.ranges[6].store (0.3f); // feedback
+    processor.vary.ranges[5].store (0.25f); // mix
+    processor.vary.ranges[0].store (0.4f); // freq: a choice, never varied
+    processor.vary.countActive();
+    processor.vary.rateIndex.store (10);
+    const auto block = save (processor);
+
+    const auto xml = xmlOf (block);
+    auto* vary = xml->getChildByName ("VARY");
+    ASSERT_NE (vary, nullptr);
+    ASSERT_EQ (vary->getNumAttributes(), 3);
+    EXPECT_EQ (vary->getAttributeName (0), "mix");
+    EXPECT_EQ (vary->getAttributeName (1), "feedback");
+    EXPECT_EQ (vary->getAttributeName (2), "qv_rate");
+    EXPECT_DOUBLE_EQ (vary->getDoubleAttribute ("mix"), 0.25);
+    EXPECT_NEAR (vary->getDoubleAttribute ("feedback"), 0.3, 1.0e-7);
+    EXPECT_EQ (vary->getIntAttribute ("qv_rate"), 10);
+
+    TesselProcessor other;
+    load (other, block);
+    EXPECT_EQ (other.vary.ranges[5].load(), 0.25f);
+    EXPECT_EQ (other.vary.ranges[6].load(), 0.3f);
+    EXPECT_EQ (other.vary.ranges[0].load(), 0.0f);
+    EXPECT_EQ (other.vary.rateIndex.load(), 10);
+    EXPECT_EQ (other.vary.activeCount.load(), 2);
+}
+
+TEST (State, RootNameIsMatchedIgnoringCaseAndSavedAsTessel)
+{
+    for (auto* root : { "TESSEL", "tessel", "tEsSeL" })
+    {
+        auto xml = xmlOf (otherState());
+        xml->setTagName (root);
+
+        TesselProcessor processor;
+        load (processor, envelope (*xml));
+        EXPECT_FLOAT_EQ (rawValue (processor, "random"), 0.83f) << root;
+        EXPECT_EQ (processor.vary.rateIndex.load(), 10) << root;
+
+        EXPECT_TRUE (processor.apvts.state.hasType ("Tessel")) << root;
+        EXPECT_EQ (xmlOf (save (processor))->getTagName(), "Tessel") << root;
+        EXPECT_EQ (save (processor), otherState()) << root;
+    }
+}
+
+TEST (State, StateWithoutVaryClearsRangesAndResetsTheRate)
+{
+    auto xml = xmlOf (otherState());
+    xml->deleteAllChildElementsWithTagName ("VARY");
+
+    TesselProcessor processor;
+    makeDistinctive (processor);
+    load (processor, envelope (*xml));
+
+    for (auto& range : processor.vary.ranges)
+        EXPECT_EQ (range.load(), 0.0f);
+    EXPECT_EQ (processor.vary.rateIndex.load(), 13);
+    EXPECT_EQ (processor.vary.activeCount.load(), 0);
+    EXPECT_FLOAT_EQ (rawValue (processor, "random"), 0.83f);
+}
+
+TEST (State, SavesAfterLoadingTwoVaryChildrenHoldOneWithTheCurrentRanges)
+{
+    auto xml = xmlOf (otherState());
+    xml->deleteAllChildElementsWithTagName ("VARY");
+    auto* first = xml->createNewChildElement ("VARY");
+    first->setAttribute ("mix", 0.1);
+    auto* second = xml->createNewChildElement ("VARY");
+    second->setAttribute ("random", 0.2);
+    second->setAttribute ("qv_rate", 3);
+
+    TesselProcessor processor;
+    load (processor, envelope (*xml));
+    EXPECT_FLOAT_EQ (processor.vary.ranges[5].load(), 0.1f) << "the first VARY child counts";
+    EXPECT_EQ (processor.vary.ranges[4].load(), 0.0f);
+    EXPECT_EQ (processor.vary.rateIndex.load(), 13);
+
+    processor.vary.ranges[6].store (0.3f);
+    processor.vary.countActive();
+
+    const auto once = save (processor);
+    const auto twice = save (processor);
+    EXPECT_EQ (once, twice);
+
+    const auto saved = xmlOf (twice);
+    int varyChildren = 0;
+    for (auto* child : saved->getChildWithTagNameIterator ("VARY"))
+    {
+        juce::ignoreUnused (child);
+        ++varyChildren;
+    }
+    EXPECT_EQ (varyChildren, 1);
+    auto* vary = saved->getChildElement (saved->getNumChildElements() - 1);
+    ASSERT_TRUE (vary->hasTagName ("VARY"));
+    EXPECT_EQ (vary->getNumAttributes(), 2);
+    EXPECT_NEAR (vary->getDoubleAttribute ("mix"), 0.1, 1.0e-7);
+    EXPECT_NEAR (vary->getDoubleAttribute ("feedback"), 0.3, 1.0e-7);
+}
+
+TEST (State, LoadingLeavesTheCurrentProgramAlone)
+{
+    TesselProcessor processor;
+    processor.setCurrentProgram (7);
+    load (processor, otherState());
+    EXPECT_EQ (processor.getCurrentProgram(), 7);
+}
+
+TEST (State, ValuesThatAreNoFiniteNumbersTakeTheDefault)
+{
+    struct Case
+    {
+        const char* id;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "random", "nan" },   { "mix", "inf" },        { "crush_amt", "-inf" },
+        { "smooth", "NaN" },   { "feedback", " nan " }, { "freq", "+inf" },
+        { "slices", "1e999" }, { "pan_amt", "-1e400" }, { "reverb_chance", "1e39" },
+    };
+
+    for (const auto& c : cases)
+    {
+        TesselProcessor processor;
+        makeDistinctive (processor);
+        load (processor, withParamValue ({ { c.id, c.text } }));
+
+        EXPECT_NEAR (rawValue (processor, c.id), defaultOf (processor, c.id), 1.0e-5f) << c.id << " = " << c.text;
+        EXPECT_FLOAT_EQ (rawValue (processor, "random"), c.id == juce::String ("random") ? 0.5f : 0.83f) << c.id;
+        EXPECT_TRUE (everythingInRange (processor)) << c.id << " = " << c.text;
+
+        // Saved again, the value is a real number.
+        const auto saved = xmlOf (save (processor));
+        for (auto* param : saved->getChildWithTagNameIterator ("PARAM"))
+            if (param->getStringAttribute ("id") == c.id)
+            {
+                ASSERT_TRUE (param->hasAttribute ("value")) << c.id;
+                EXPECT_NEAR (param->getDoubleAttribute ("value"), defaultOf (processor, c.id), 1.0e-5) << c.id;
+            }
+    }
+}
+
+TEST (State, OnlyParamChildrenCanHoldAParameter)
+{
+    // A foreign child carrying a parameter's ID after the real one would take
+    // the parameter over: the parameter state binds the last child with the ID.
+    const auto text =
+        stateText ({ { "<VARY ", "<FOREIGN id=\"random\" value=\"nan\"/><OTHER id=\"mix\" value=\"0.05\"/>"
+                                 "<VARY id=\"feedback\" value=\"0.9\" " } });
+
+    TesselProcessor processor;
+    load (processor, envelope (text));
+    EXPECT_FLOAT_EQ (rawValue (processor, "random"), 0.83f);
+    EXPECT_FLOAT_EQ (rawValue (processor, "mix"), 1.0f);
+    EXPECT_FLOAT_EQ (rawValue (processor, "feedback"), 0.0f);
+    EXPECT_TRUE (everythingInRange (processor));
+
+    // Changed and saved, each value lives on in its PARAM child.
+    processor.setParameterPlain ("feedback", 0.4f);
+    TesselProcessor reloaded;
+    load (reloaded, save (processor));
+    EXPECT_FLOAT_EQ (rawValue (reloaded, "feedback"), 0.4f);
+    EXPECT_FLOAT_EQ (rawValue (reloaded, "random"), 0.83f);
+}
+
+namespace
+{
+struct BadState
+{
+    const char* what;
+    std::function<juce::MemoryBlock()> make;
+    bool rejected; // else cleaned and loaded
+    std::function<void (TesselProcessor&)> check = {}; // for a cleaned state
+};
+
+juce::MemoryBlock bytes (std::initializer_list<int> values)
+{
+    juce::MemoryBlock block;
+    for (auto v : values)
+    {
+        const auto byte = (juce::uint8) v;
+        block.append (&byte, 1);
+    }
+    return block;
+}
+
+// The block with a 32-bit little-endian value written at the offset.
+juce::MemoryBlock withHeader (juce::MemoryBlock block, int offset, juce::uint32 value)
+{
+    auto* data = static_cast<juce::uint8*> (block.getData()) + offset;
+    for (int i = 0; i < 4; ++i)
+        data[i] = (juce::uint8) ((value >> (8 * i)) & 0xff);
+    return block;
+}
+
+juce::String nested (int depth)
+{
+    juce::String open, close;
+    for (int i = 0; i < depth; ++i)
+    {
+        open << "<n>";
+        close << "</n>";
+    }
+    return open + close;
+}
+
+const std::vector<BadState>& badStates()
+{
+    static const std::vector<BadState> cases{
+        { "empty", [] { return juce::MemoryBlock(); }, true },
+        { "eight bytes",
+          [] {
+              return bytes ({ 0x56, 0x43, 0x32, 0x21, 5, 0, 0, 0 });
+          },
+          true },
+        { "header only, length 0",
+          [] {
+              return bytes ({ 0x56, 0x43, 0x32, 0x21, 0, 0, 0, 0, 0 });
+          },
+          true },
+        { "wrong magic",
+          []
+          {
+              auto b = otherState();
+              static_cast<char*> (b.getData())[0] = 0x57;
+              return b;
+          },
+          true },
+        { "length 0", [] { return withHeader (otherState(), 4, 0); }, true },
+        { "negative length", [] { return withHeader (otherState(), 4, 0x80000000u); }, true },
+        { "length -1", [] { return withHeader (otherState(), 4, 0xffffffffu); }, true },
+        // More text declared than the block holds: cut short somewhere.
+        { "a huge declared size", [] { return withHeader (otherState(), 4, 0x7fffffffu); }, true },
+        { "one byte more declared than held",
+          []
+          {
+              auto b = otherState();
+              return withHeader (b, 4, (juce::uint32) b.getSize() - 8 + 1);
+          },
+          true },
+        { "a document that stops inside its root's opening tag",
+          [] { return envelope (juce::String (R"(<?xml version="1.0" encoding="UTF-8"?> <Tessel darkTheme="1")")); },
+          true },
+        { "text that is no XML", [] { return envelope (juce::String ("hello, host")); }, true },
+        { "binary noise",
+          []
+          {
+              juce::MemoryBlock b = otherState();
+              juce::Random random (17);
+              auto* data = static_cast<juce::uint8*> (b.getData());
+              for (size_t i = 8; i < b.getSize(); ++i)
+                  data[i] = (juce::uint8) random.nextInt (256);
+              return b;
+          },
+          true },
+        { "a foreign root",
+          [] {
+              return envelope (stateText ({ { "<Tessel ", "<Other " }, { "</Tessel>", "</Other>" } }));
+          },
+          true },
+        { "a root that only starts like ours",
+          [] {
+              return envelope (stateText ({ { "<Tessel ", "<Tessel2 " }, { "</Tessel>", "</Tessel2>" } }));
+          },
+          true },
+        { "XML of another program", [] { return envelope (juce::String ("<html><body>state</body></html>")); }, true },
+        { "a document type with a self-referring entity",
+          []
+          {
+              return envelope (juce::String (R"(<?xml version="1.0"?><!DOCTYPE Tessel [<!ENTITY a "&xa;">]>)")
+                               + R"(<Tessel darkTheme="&a;"><PARAM id="mix" value="0.3"/></Tessel>)");
+          },
+          true },
+        { "an entity bomb",
+          []
+          {
+              return envelope (juce::String (R"(<!DOCTYPE Tessel [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">)")
+                               + R"(]><Tessel darkTheme="&b;"/>)");
+          },
+          true },
+        { "elements nested ten thousand deep",
+          [] {
+              return envelope (stateText ({ { "<VARY ", nested (10000) + "<VARY " } }));
+          },
+          true },
+        { "malformed UTF-8",
+          []
+          {
+              auto b = otherState();
+              auto* data = static_cast<juce::uint8*> (b.getData());
+              const auto text = juce::String::fromUTF8 ((const char*) data + 8, (int) b.getSize() - 9);
+              data[8 + text.indexOf ("0.8299") + 1] = 0xb7; // a lone continuation byte, read by JUCE as '7'
+              return b;
+          },
+          true },
+        { "a UTF-16 text",
+          []
+          {
+              auto b = bytes ({ 0x56, 0x43, 0x32, 0x21, 12,  0, 0,   0, 0xff, 0xfe, '<', 0,
+                                'T',  0,    'e',  0,    's', 0, '/', 0, '>',  0,    0 });
+              return b;
+          },
+          true },
+
+        { "the zero byte missing",
+          []
+          {
+              auto b = otherState();
+              b.setSize (b.getSize() - 1);
+              return b;
+          },
+          false, [] (TesselProcessor& p) { EXPECT_EQ (save (p), otherState()); } },
+        { "VARY values out of range",
+          []
+          {
+              return envelope (stateText ({ { "<VARY ", R"(<VARY mix="0.9" random="-0.3" lock="0.4" )" },
+                                            { "qv_rate=\"10\"", "qv_rate=\"40\"" } }));
+          },
+          false,
+          [] (TesselProcessor& p)
+          {
+              EXPECT_EQ (p.vary.ranges[5].load(), 0.5f);
+              EXPECT_EQ (p.vary.ranges[4].load(), 0.0f);
+              EXPECT_EQ (p.vary.ranges[1].load(), 0.0f);
+              EXPECT_EQ (p.vary.rateIndex.load(), 16);
+          } },
+        { "VARY values that are not numbers",
+          []
+          {
+              return envelope (stateText ({ { "<VARY ", R"(<VARY mix="nan" random="abc" smooth="inf" )" },
+                                            { "qv_rate=\"10\"", "qv_rate=\"fast\"" } }));
+          },
+          false,
+          [] (TesselProcessor& p)
+          {
+              EXPECT_EQ (p.vary.ranges[5].load(), 0.0f);
+              EXPECT_EQ (p.vary.ranges[4].load(), 0.0f);
+              EXPECT_EQ (p.vary.ranges[7].load(), 0.5f);
+              EXPECT_EQ (p.vary.rateIndex.load(), 0);
+          } },
+        { "a negative rate",
+          [] {
+              return envelope (stateText ({ { "qv_rate=\"10\"", "qv_rate=\"-2\"" } }));
+          },
+          false, [] (TesselProcessor& p) { EXPECT_EQ (p.vary.rateIndex.load(), 0); } },
+        { "unknown parameter IDs",
+          []
+          {
+              return envelope (stateText ({ { "<VARY ", R"(<PARAM id="bogus" value="0.3"/><PARAM id="" value="1"/>)"
+                                                        R"(<PARAM value="0.2"/><VARY bogus="0.4" )" } }));
+          },
+          false,
+          [] (TesselProcessor& p)
+          {
+              EXPECT_EQ (p.apvts.getParameter ("bogus"), nullptr);
+              EXPECT_FLOAT_EQ (rawValue (p, "random"), 0.83f);
+          } },
+        { "parameter values out of range",
+          [] {
+              return withParamValue ({ { "random", "5" }, { "freq", "-40" } });
+          },
+          false,
+          [] (TesselProcessor& p)
+          {
+              EXPECT_EQ (rawValue (p, "random"), 1.0f);
+              EXPECT_EQ (rawValue (p, "freq"), 0.0f);
+          } },
+        { "parameter values that are text",
+          [] {
+              return withParamValue ({ { "random", "loud" } });
+          },
+          false, [] (TesselProcessor& p) { EXPECT_EQ (rawValue (p, "random"), 0.0f); } },
+        { "a parameter value nan",
+          [] {
+              return withParamValue ({ { "random", "nan" } });
+          },
+          false, [] (TesselProcessor& p) { EXPECT_EQ (rawValue (p, "random"), 0.5f); } },
+        { "a parameter value inf",
+          [] {
+              return withParamValue ({ { "random", "inf" } });
+          },
+          false, [] (TesselProcessor& p) { EXPECT_EQ (rawValue (p, "random"), 0.5f); } },
+        { "a foreign child and attribute",
+          []
+          {
+              return envelope (stateText ({ { "<VARY ", R"(<NOTES text="hi"><A/></NOTES><VARY )" },
+                                            { "<Tessel ", "<Tessel colour=\"red\" " } }));
+          },
+          false, [] (TesselProcessor& p) { EXPECT_FLOAT_EQ (rawValue (p, "random"), 0.83f); } },
+    };
+    return cases;
+}
+} // namespace
+
+TEST (StateBadInput, EachBadStateIsRejectedOrCleaned)
+{
+    for (const auto& c : badStates())
+    {
+        SCOPED_TRACE (c.what);
+        TesselProcessor processor;
+        makeDistinctive (processor);
+        const auto before = save (processor);
+
+        const auto block = c.make();
+        load (processor, block);
+
+        EXPECT_TRUE (everythingInRange (processor));
+        if (c.rejected)
+        {
+            EXPECT_EQ (save (processor), before) << "a rejected state changes nothing";
+        }
+        else
+        {
+            EXPECT_NE (save (processor), before) << "the state was expected to load";
+            c.check (processor);
+        }
+    }
+}
+
+TEST (StateBadInput, NullAndNegativeSizesAreIgnored)
+{
+    TesselProcessor processor;
+    makeDistinctive (processor);
+    const auto before = save (processor);
+    const auto real = otherState();
+
+    processor.setStateInformation (nullptr, 0);
+    processor.setStateInformation (nullptr, 4096);
+    processor.setStateInformation (real.getData(), -1);
+    processor.setStateInformation (real.getData(), std::numeric_limits<int>::min());
+    EXPECT_EQ (save (processor), before);
+}
+
+TEST (StateBadInput, EveryTruncationOfARealStateIsRejected)
+{
+    const auto real = otherState();
+    TesselProcessor processor;
+    makeDistinctive (processor);
+    const auto before = save (processor);
+
+    // Only the trailing zero byte may go: the text is then still complete.
+    for (size_t length = 0; length + 1 < real.getSize(); ++length)
+    {
+        load (processor, juce::MemoryBlock (real.getData(), length));
+        ASSERT_EQ (save (processor), before) << "truncated to " << length << " of " << real.getSize();
+    }
+
+    load (processor, juce::MemoryBlock (real.getData(), real.getSize() - 1));
+    EXPECT_EQ (save (processor), real);
+}
+
+TEST (StateBadInput, RandomlyCorruptedStatesNeverBreakTheInstance)
+{
+    const auto real = otherState();
+    juce::Random random (0x5eed);
+
+    for (int run = 0; run < 400; ++run)
+    {
+        auto block = real;
+        auto* data = static_cast<juce::uint8*> (block.getData());
+        const auto flips = 1 + random.nextInt (6);
+        for (int f = 0; f < flips; ++f)
+        {
+            // Mostly inside the text, now and then in the header.
+            const auto at =
+                random.nextInt (10) == 0 ? random.nextInt (8) : 8 + random.nextInt ((int) block.getSize() - 8);
+            data[at] = (juce::uint8) random.nextInt (256);
+        }
+
+        TesselProcessor processor;
+        makeDistinctive (processor);
+        load (processor, block);
+        ASSERT_TRUE (everythingInRange (processor)) << "run " << run;
+
+        // Whatever loaded saves and loads again as it is.
+        const auto saved = save (processor);
+        TesselProcessor again;
+        load (again, saved);
+        ASSERT_EQ (save (again), saved) << "run " << run << "\nfirst:  " << xmlOf (saved)->toString()
+                                        << "\nsecond: " << xmlOf (save (again))->toString();
+    }
+}

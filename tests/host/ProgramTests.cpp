@@ -1,0 +1,233 @@
+#include "HostTestSupport.h"
+
+namespace
+{
+const char* const fxIds[] = { "double", "stretch", "pan", "reverse", "reverb", "filter", "flutter", "tape", "crush" };
+
+struct Program
+{
+    const char* name;
+    int freq;
+    bool lock;
+    int length, slices;
+    double random, mix, feedback;
+    double chance[9], amount[9];
+};
+
+// Choice values are indices: freq and length into 1/32 .. 1/1, slices into 2 .. 16.
+const Program programs[] = {
+    { "Init",
+      1,
+      true,
+      1,
+      4,
+      0.5,
+      1,
+      0,
+      { 0, 0, 0, 0, 0, 0, 0, 0, 0 },
+      { 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5 } },
+    { "Everyday Chop",
+      3,
+      true,
+      3,
+      4,
+      0.6,
+      1,
+      0,
+      { 0.2, 0.1, 0.3, 0.15, 0.1, 0.1, 0.1, 0.2, 0 },
+      { 0.3, 0.5, 0.6, 0.5, 0.4, 0.5, 0.4, 0.4, 0.3 } },
+    { "Stutter",
+      1,
+      true,
+      1,
+      2,
+      0.4,
+      1,
+      0,
+      { 0.6, 0, 0.2, 0.1, 0, 0.2, 0, 0.1, 0 },
+      { 0.7, 0.5, 0.5, 0.5, 0.5, 0.6, 0.5, 0.4, 0.5 } },
+    { "Vocal Flip",
+      3,
+      false,
+      5,
+      4,
+      0.7,
+      1,
+      0,
+      { 0, 0.3, 0.4, 0.3, 0.35, 0.15, 0.2, 0, 0 },
+      { 0.5, 0.5, 0.7, 0.5, 0.6, 0.4, 0.4, 0.5, 0.5 } },
+    { "Guitar Shards",
+      1,
+      true,
+      1,
+      6,
+      0.8,
+      1,
+      0.1,
+      { 0.1, 0, 0.6, 0.4, 0.2, 0.3, 0, 0.3, 0 },
+      { 0.4, 0.5, 0.8, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5 } },
+    { "Dusty Loop",
+      5,
+      true,
+      5,
+      2,
+      0.5,
+      1,
+      0,
+      { 0, 0.2, 0.1, 0.1, 0.15, 0.4, 0.6, 0.7, 0.3 },
+      { 0.5, 0.4, 0.3, 0.5, 0.4, 0.5, 0.6, 0.5, 0.3 } },
+    { "Breakbeat Cut",
+      1,
+      true,
+      1,
+      6,
+      0.55,
+      1,
+      0,
+      { 0.35, 0.05, 0.1, 0.15, 0.05, 0.15, 0, 0.3, 0.1 },
+      { 0.5, 0.5, 0.4, 0.5, 0.3, 0.4, 0.5, 0.6, 0.4 } },
+    { "Echo Trail",
+      3,
+      true,
+      3,
+      4,
+      0.3,
+      0.8,
+      0.6,
+      { 0, 0.1, 0.4, 0.1, 0.5, 0.5, 0.1, 0.2, 0 },
+      { 0.5, 0.3, 0.6, 0.5, 0.6, 0.4, 0.3, 0.3, 0.5 } },
+    { "Chaos",
+      0,
+      false,
+      1,
+      6,
+      1,
+      1,
+      0.4,
+      { 0.5, 0.4, 0.6, 0.5, 0.3, 0.5, 0.4, 0.4, 0.3 },
+      { 0.8, 0.7, 1, 0.5, 0.6, 0.8, 0.7, 0.7, 0.6 } },
+};
+
+void expectProgramValues (juce::AudioPluginInstance& instance, const Program& p)
+{
+    SCOPED_TRACE (p.name);
+    constexpr double tolerance = 1.0e-4;
+
+    EXPECT_EQ (hosttest::choiceIndex (instance, "freq"), p.freq);
+    EXPECT_EQ (hosttest::choiceIndex (instance, "lock"), p.lock ? 1 : 0);
+    EXPECT_EQ (hosttest::choiceIndex (instance, "length"), p.length);
+    EXPECT_EQ (hosttest::choiceIndex (instance, "slices"), p.slices);
+    EXPECT_NEAR (hosttest::plainValue (instance, "random", 0, 1), p.random, tolerance);
+    EXPECT_NEAR (hosttest::plainValue (instance, "mix", 0, 1), p.mix, tolerance);
+    EXPECT_NEAR (hosttest::plainValue (instance, "feedback", 0, 0.95), p.feedback, tolerance);
+
+    for (int i = 0; i < 9; ++i)
+    {
+        const juce::String fx (fxIds[i]);
+        EXPECT_NEAR (hosttest::plainValue (instance, fx + "_chance", 0, 1), p.chance[i], tolerance) << fx;
+        EXPECT_NEAR (hosttest::plainValue (instance, fx + "_amt", 0, 1), p.amount[i], tolerance) << fx;
+    }
+}
+} // namespace
+
+TEST (Programs, TheNineFactoryProgramsInOrder)
+{
+    auto instance = hosttest::newInstance();
+    ASSERT_NE (instance, nullptr);
+
+    ASSERT_EQ (instance->getNumPrograms(), 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ (instance->getProgramName (i), programs[i].name);
+}
+
+TEST (Programs, ANewInstanceIsOnEverydayChopWithSmoothAtItsDefault)
+{
+    auto instance = hosttest::newInstance();
+    ASSERT_NE (instance, nullptr);
+
+    EXPECT_EQ (instance->getCurrentProgram(), 1);
+    expectProgramValues (*instance, programs[1]);
+    EXPECT_EQ (hosttest::parameter (*instance, "freq")->getCurrentValueAsText(), "1/8");
+
+    auto* smooth = hosttest::parameter (*instance, "smooth");
+    EXPECT_NEAR (smooth->getValue(), smooth->getDefaultValue(), 1.0e-6);
+}
+
+TEST (Programs, EachProgramChosenByTheHostSetsItsValues)
+{
+    auto instance = hosttest::newInstance();
+    ASSERT_NE (instance, nullptr);
+
+    // Every step changes program, so each one is applied afresh; values
+    // changed in between must not survive.
+    for (int k = 0; k < 9; ++k)
+    {
+        hosttest::setPlain (*instance, "random", "0.01");
+        hosttest::setPlain (*instance, "pan_amt", "0.02");
+
+        hosttest::chooseProgram (*instance, k);
+        EXPECT_EQ (instance->getCurrentProgram(), k);
+        expectProgramValues (*instance, programs[k]);
+    }
+}
+
+TEST (Programs, SmoothKeepsItsValueAcrossProgramChanges)
+{
+    auto instance = hosttest::newInstance();
+    ASSERT_NE (instance, nullptr);
+
+    hosttest::setPlain (*instance, "smooth", "12");
+    const auto twelve = hosttest::parameter (*instance, "smooth")->getValue();
+
+    for (const int k : { 0, 8, 3 })
+    {
+        hosttest::chooseProgram (*instance, k);
+        EXPECT_FLOAT_EQ (hosttest::parameter (*instance, "smooth")->getValue(), twelve) << k;
+    }
+
+    const auto text = hosttest::parameter (*instance, "smooth")->getCurrentValueAsText();
+    EXPECT_NEAR (*hostedparams::parseNumber (text), 12.0, 1.0e-3);
+}
+
+TEST (Programs, AProgramChosenWhileRenderingIsWhatTheStateHolds)
+{
+    // The saved state comes from the processor's own parameters.
+    auto instance = hosttest::newInstance();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (44100.0, 512);
+
+    instance->setCurrentProgram (7);
+    TransportPlayHead playHead (44100.0);
+    renderThrough (*instance, hosttest::noise (2, 4096), playHead, { 512 });
+
+    const auto xml = hoststate::pluginXml (hosttest::stateOf (*instance));
+    ASSERT_NE (xml, nullptr);
+    auto* mix = xml->getChildByAttribute ("id", "mix");
+    ASSERT_NE (mix, nullptr);
+    EXPECT_NEAR (mix->getDoubleAttribute ("value"), 0.8, 1.0e-5);
+    EXPECT_EQ (instance->getCurrentProgram(), 7);
+    instance->releaseResources();
+}
+
+TEST (Programs, ValuesSetAfterAProgramSurviveRendering)
+{
+    // The host tool's order: a program, then single values, then audio. The
+    // program must not come back over the values once processing starts.
+    auto instance = hosttest::newInstance();
+    ASSERT_NE (instance, nullptr);
+
+    hosttest::chooseProgram (*instance, 8);
+    hosttest::setPlain (*instance, "freq", "3");
+    hosttest::setPlain (*instance, "mix", "0.5");
+
+    instance->prepareToPlay (44100.0, 512);
+    TransportPlayHead playHead (44100.0);
+    renderThrough (*instance, hosttest::noise (2, 8192), playHead, { 512 });
+    instance->releaseResources();
+
+    hostedparams::syncWithPlugin (*instance);
+    EXPECT_EQ (hosttest::choiceIndex (*instance, "freq"), 3);
+    EXPECT_NEAR (hosttest::plainValue (*instance, "mix", 0, 1), 0.5, 1.0e-5);
+    EXPECT_NEAR (hosttest::plainValue (*instance, "feedback", 0, 0.95), 0.4, 1.0e-5); // still "Chaos"
+    EXPECT_EQ (instance->getCurrentProgram(), 8);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The host tool's commands. Each returns the process exit code and reports a
+// failure as one line on the error stream.
+
+// How an instance is set up before it renders or saves: a state, then a
+// program, then single parameters, in that order.
+struct SetupOptions
+{
+    std::optional<juce::File> stateIn;
+    std::optional<juce::String> program; // number or name
+    std::vector<std::pair<juce::String, juce::String>> values; // parameter ID, plain value
+    std::optional<juce::File> stateOut;
+};
+
+struct RenderOptions
+{
+    juce::File input, output;
+    double tempo = 120.0;
+    int blockSize = 512;
+    bool stopped = false;
+    SetupOptions setup;
+};
+
+int runInfo (const juce::File& bundle);
+int runRender (const juce::File& bundle, const RenderOptions& options);
+int runDemo (const juce::File& bundle, const juce::File& outputDir);
+int runStateSave (const juce::File& bundle, const juce::File& output, SetupOptions setup);
+int runStateShow (const juce::File& stateFile);
+
+// Prints "ondrel-host: MESSAGE" on the error stream and returns 1.
+int fail (const juce::String& message);
