@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <latch>
+#include <limits>
 #include <thread>
 
 namespace bench
@@ -422,13 +423,25 @@ void runSequential (benchmark::State& state, int count, const StereoSignal& sign
     }
 
     // Every subject does the same work in each block, so the median block of
-    // the whole group compares with one subject's median block.
+    // the whole group compares with one subject's median block. The run is cut
+    // into stretches and the quietest one counts: a busy machine slows some
+    // stretches down, and the quietest is the nearest to the instances' own cost.
     ScalingResult result;
     result.subject = subjectName<Subject>();
     result.mode = "sequential";
     result.instances = count;
     const auto framesPerIteration = (double) blockSize * count;
-    result.nsPerFrame = medianOf (iterationNs) / framesPerIteration;
+    const auto stretch = (size_t) std::max (1, run.scalingBlocks());
+    result.nsPerFrame = std::numeric_limits<double>::max();
+
+    for (size_t first = 0; first < iterationNs.size(); first += stretch)
+    {
+        const auto last = std::min (iterationNs.size(), first + stretch);
+        const std::vector<int64_t> part (iterationNs.begin() + (std::ptrdiff_t) first,
+                                         iterationNs.begin() + (std::ptrdiff_t) last);
+        result.nsPerFrame = std::min (result.nsPerFrame, medianOf (part) / framesPerIteration);
+    }
+
     result.meanNsPerFrame = summarise (iterationNs, {}, {}).meanNs / framesPerIteration;
     result.worstThreadNsPerFrame = result.nsPerFrame;
     result.outputsAgree = checksumsAgree (subjects);
@@ -441,13 +454,24 @@ void runSequential (benchmark::State& state, int count, const StereoSignal& sign
 }
 
 // One subject per thread, all threads running at once; each thread times its
-// own blocks. One iteration is the whole run.
+// own blocks. One iteration is one stretch of the run; the quietest counts.
 template <typename Subject>
 void runParallel (benchmark::State& state, int count, const StereoSignal& signal, const RunLength& run)
 {
     auto subjects = makeSubjects<Subject> (count);
     const auto blocks = run.scalingBlocks();
     std::vector<std::vector<int64_t>> threadNs ((size_t) count, std::vector<int64_t> ((size_t) blocks, 0));
+
+    std::vector<int> frames ((size_t) count, 0);
+    bool warm = false;
+
+    ScalingResult result;
+    result.subject = subjectName<Subject>();
+    result.mode = "parallel";
+    result.instances = count;
+    result.nsPerFrame = std::numeric_limits<double>::max();
+    double meanSum = 0.0;
+    int stretches = 0;
 
     for (auto _ : state)
     {
@@ -461,9 +485,9 @@ void runParallel (benchmark::State& state, int count, const StereoSignal& signal
                 [&, t]
                 {
                     auto& subject = *subjects[(size_t) t];
-                    int frame = 0;
+                    auto& frame = frames[(size_t) t];
 
-                    for (int i = 0; i < run.warmUpBlocks(); ++i, frame += blockSize)
+                    for (int i = 0; i < (warm ? 0 : run.warmUpBlocks()); ++i, frame += blockSize)
                     {
                         subject.load (signal, frame);
                         subject.process();
@@ -491,22 +515,26 @@ void runParallel (benchmark::State& state, int count, const StereoSignal& signal
         for (auto& thread : threads)
             thread.join();
         state.SetIterationTime ((double) nanosecondsBetween (start, Clock::now()) * 1.0e-9);
+        warm = true;
+
+        double medianSum = 0.0, slowest = 0.0;
+        for (const auto& blockNs : threadNs)
+        {
+            const auto median = medianOf (blockNs) / blockSize;
+            medianSum += median;
+            meanSum += summarise (blockNs, {}, {}).meanNs / blockSize;
+            slowest = std::max (slowest, median);
+        }
+
+        ++stretches;
+        if (medianSum / count < result.nsPerFrame)
+        {
+            result.nsPerFrame = medianSum / count;
+            result.worstThreadNsPerFrame = slowest;
+        }
     }
 
-    ScalingResult result;
-    result.subject = subjectName<Subject>();
-    result.mode = "parallel";
-    result.instances = count;
-    double medianSum = 0.0, meanSum = 0.0;
-    for (const auto& blockNs : threadNs)
-    {
-        const auto median = medianOf (blockNs) / blockSize;
-        medianSum += median;
-        meanSum += summarise (blockNs, {}, {}).meanNs / blockSize;
-        result.worstThreadNsPerFrame = std::max (result.worstThreadNsPerFrame, median);
-    }
-    result.nsPerFrame = medianSum / count;
-    result.meanNsPerFrame = meanSum / count;
+    result.meanNsPerFrame = meanSum / (count * std::max (1, stretches));
     result.outputsAgree = checksumsAgree (subjects);
 
     state.counters["ns/frame/inst"] = result.nsPerFrame;
@@ -521,13 +549,14 @@ template <typename Subject>
 void registerScaling (const std::string& prefix, const StereoSignal* signal, const RunLength& run)
 {
     const auto scalingBlocks = (benchmark::IterationCount) run.scalingBlocks();
+    const auto stretches = (benchmark::IterationCount) run.scalingStretches;
 
     for (const auto count : { 1, 8, 64 })
         benchmark::RegisterBenchmark ((prefix + "/sequential/" + std::to_string (count)).c_str(),
                                       [count, signal, run] (benchmark::State& state)
                                       { runSequential<Subject> (state, count, *signal, run); })
             ->UseManualTime()
-            ->Iterations (scalingBlocks)
+            ->Iterations (scalingBlocks * stretches)
             ->Unit (benchmark::kMicrosecond);
 
     const auto threads = (int) std::max (1u, std::thread::hardware_concurrency());
@@ -535,7 +564,7 @@ void registerScaling (const std::string& prefix, const StereoSignal* signal, con
                                   [threads, signal, run] (benchmark::State& state)
                                   { runParallel<Subject> (state, threads, *signal, run); })
         ->UseManualTime()
-        ->Iterations (1)
+        ->Iterations (stretches)
         ->Unit (benchmark::kMillisecond);
 }
 

@@ -186,7 +186,8 @@ struct RunLength
 {
     int passes = 5;
     double caseSeconds = 20.0;
-    double scalingSeconds = 10.0;
+    double scalingSeconds = 5.0; // per stretch
+    int scalingStretches = 3;
     double warmUpSeconds = 0.5;
     std::string blockTimesFile; // CSV of every case's block times, when set
 

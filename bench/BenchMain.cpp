@@ -16,7 +16,8 @@
 // ondrel_bench: times TesselProcessor::processBlock against references
 // measured in the same run, then prints a markdown summary with the targets.
 // Besides Google Benchmark's own flags it takes:
-//   --ondrel_seconds=S     seconds of audio per case pass (default 20)
+//   --ondrel_seconds=S     seconds of audio per case pass (default 20; a
+//                          scaling stretch gets a quarter of it)
 //   --ondrel_passes=N      passes per case (default 5)
 //   --ondrel_realtime      run at real-time priority (SCHED_FIFO) where allowed;
 //                          beware the kernel's real-time throttling, which
@@ -49,7 +50,7 @@ Options takeOptions (int& argc, char** argv)
             if (seconds > 0.0)
             {
                 options.run.caseSeconds = seconds;
-                options.run.scalingSeconds = seconds / 2.0;
+                options.run.scalingSeconds = seconds / 4.0;
             }
         }
         else if (std::strncmp (argument, "--ondrel_passes=", 16) == 0)
@@ -108,7 +109,9 @@ int main (int argc, char** argv)
     const auto realtime = options.tryRealtime && raiseToRealtimePriority();
 
     const auto& run = options.run;
-    const auto frames = (std::max (run.caseBlocks(), run.scalingBlocks()) + run.warmUpBlocks() + 1) * bench::blockSize;
+    const auto frames =
+        (std::max (run.caseBlocks(), run.scalingBlocks() * run.scalingStretches) + run.warmUpBlocks() + 1)
+        * bench::blockSize;
     const auto noise = bench::makeNoise (frames, 0x0001d5e5u);
     const auto drums = bench::makeDrumLoop (frames, bench::sampleRate, bench::tempo);
 

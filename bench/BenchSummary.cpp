@@ -130,8 +130,9 @@ void printScaling (std::FILE* out)
         return;
 
     std::fprintf (out, "\n### Scaling (cost per instance; processor on \"Everyday Chop\", drums)\n\n");
-    std::fprintf (out, "Per-instance cost from the median block (a group of instances counts as one block); the mean "
-                       "is shown too. The bare reverb runs the same way as the yardstick for what the machine itself "
+    std::fprintf (out, "Per-instance cost from the median block (a group of instances counts as one block) of the "
+                       "quietest of the stretches; the mean over all of them is shown too. The bare reverb runs the "
+                       "same way as the yardstick for what the machine itself "
                        "loses with more instances (caches, memory bandwidth, shared cores).\n\n");
     std::fprintf (out,
                   "| subject | instances | mode | ns/frame per instance | x one instance | mean ns/frame | slowest "
@@ -308,8 +309,8 @@ bool printSummary (std::FILE* out, const RunLength& run, bool realtimePriority)
     std::fprintf (out, "\n## ondrel_bench summary\n\n");
     std::fprintf (out,
                   "48 kHz stereo, %d-sample blocks, transport playing at 120 bpm; %d passes of %.0f s of audio per "
-                  "case after %.1f s lead-in, %.0f s per scaling run; thread priority: %s.\n",
-                  blockSize, run.passes, run.caseSeconds, run.warmUpSeconds, run.scalingSeconds,
+                  "case after %.1f s lead-in, %d stretches of %.0f s per scaling run; thread priority: %s.\n",
+                  blockSize, run.passes, run.caseSeconds, run.warmUpSeconds, run.scalingStretches, run.scalingSeconds,
                   realtimePriority ? "real-time (SCHED_FIFO)" : "normal");
 
     printCases (out, run);

@@ -14,6 +14,16 @@ int SliceEngine::ringLengthFor (double rate) noexcept
     return (int) ((seventyTwoSeconds / CaptureStore::peakBlock + 1) * CaptureStore::peakBlock);
 }
 
+void SliceEngine::publish (std::shared_ptr<const CaptureStore> newStore)
+{
+    // The old store is released after the lock, so that a reader never waits
+    // while its memory goes back.
+    {
+        const std::lock_guard<std::mutex> lock (publishLock);
+        std::swap (publishedStore, newStore);
+    }
+}
+
 bool SliceEngine::prepare (double newSampleRate, int maximumBlockSize)
 {
     prepared = false;
@@ -30,7 +40,7 @@ bool SliceEngine::prepare (double newSampleRate, int maximumBlockSize)
         // back before the new one is taken, unless a reader still holds it.
         history[0] = history[1] = nullptr;
         peaks = nullptr;
-        publishedStore.store (nullptr);
+        publish (nullptr);
         store.reset();
 
         store = CaptureStore::create (newRingLength, newSampleRate);
@@ -51,7 +61,7 @@ bool SliceEngine::prepare (double newSampleRate, int maximumBlockSize)
     history[0] = store->channel (0);
     history[1] = store->channel (1);
     peaks = store->peaks();
-    publishedStore.store (store);
+    publish (store);
 
     maxBlockSize = juce::jlimit (32, largestSubBlock, maximumBlockSize);
     input.setSize (2, maxBlockSize);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 // One of the four slice players: reads its slice out of the capture ring, cut
 // into repeat segments, through its per-slice effects and fade envelope.
@@ -91,8 +92,13 @@ struct SliceEngine
                   int numChannels, int numSamples) noexcept;
 
     // The store that readers on other threads copy from; holding the returned
-    // pointer keeps it alive across a re-preparation.
-    std::shared_ptr<const CaptureStore> getCaptureStore() const { return publishedStore.load(); }
+    // pointer keeps it alive across a re-preparation. Never called on the
+    // audio thread: it takes the lock that prepare() publishes under.
+    std::shared_ptr<const CaptureStore> getCaptureStore() const
+    {
+        const std::lock_guard<std::mutex> lock (publishLock);
+        return publishedStore;
+    }
 
     // Lowest and highest sample rates the engine accepts. juce::Reverb sizes
     // its delay lines as int (rate) x tuning / 44100: below 196 Hz its
@@ -145,6 +151,12 @@ struct SliceEngine
 
 private:
     std::shared_ptr<CaptureStore> store;
-    std::atomic<std::shared_ptr<const CaptureStore>> publishedStore;
+    // Guarded by a plain lock rather than std::atomic<std::shared_ptr>: only
+    // prepare() and the readers take it, never the audio thread, and GCC 12's
+    // atomic shared pointer releases its internal lock too weakly to order a
+    // reader's load before the next store.
+    void publish (std::shared_ptr<const CaptureStore> newStore);
+    mutable std::mutex publishLock;
+    std::shared_ptr<const CaptureStore> publishedStore;
     bool prepared = false;
 };

@@ -76,10 +76,15 @@ inline bool renderVoice (SliceVoice& v, const RingView& ring, float& outLeft, fl
     }
 
     // Repeat segment: every segment replays the first seg samples of the slice.
+    // With one segment the index is always 0 and the division can be skipped.
     const auto seg = v.length / v.repeats;
     const auto lastIndex = v.repeats - 1;
-    const auto segmentPosition = std::floor (v.position / seg);
-    const int index = segmentPosition >= (double) lastIndex ? lastIndex : (int) segmentPosition;
+    int index = 0;
+    if (lastIndex > 0)
+    {
+        const auto segmentPosition = std::floor (v.position / seg);
+        index = segmentPosition >= (double) lastIndex ? lastIndex : (int) segmentPosition;
+    }
     const auto x = v.position - index * seg;
     const auto readOffset = v.reverse ? seg - 1.0 - x : x;
 
@@ -97,9 +102,13 @@ inline bool renderVoice (SliceVoice& v, const RingView& ring, float& outLeft, fl
     const auto floorP = std::floor (p);
     const auto i0 = (int64_t) floorP;
     const auto frac = (float) (p - floorP);
-    auto a = i0 % ring.length;
-    if (a < 0)
-        a += ring.length;
+    auto a = i0;
+    if (a < 0 || a >= ring.length) // reads are nearly always within the ring already
+    {
+        a %= ring.length;
+        if (a < 0)
+            a += ring.length;
+    }
     const auto b = a + 1 == ring.length ? 0 : a + 1;
 
     const auto leftA = ring.left[a].load (std::memory_order_relaxed);

@@ -12,4 +12,4 @@ ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 
 BUILD_TARGET=ondrel_core_tests bash "$root/scripts/build.sh" "$root/build-tsan" \
     -DONDREL_SANITIZER=thread -DONDREL_BUILD_BENCH=OFF
-TSAN_OPTIONS="halt_on_error=1" "$root/build-tsan/tests/ondrel_core_tests" --gtest_filter='*Threads*'
+TSAN_OPTIONS="halt_on_error=1" "$root/build-tsan/tests/ondrel_core_tests" --gtest_filter='*Threads*:*Concurrency*'

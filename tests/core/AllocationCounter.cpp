@@ -38,13 +38,13 @@ thread_local ondrel::test::HeapTally threadTally;
 
 bool counts() noexcept { return countingThread && counting.load (std::memory_order_relaxed); }
 
-void noteAllocation() noexcept
+[[maybe_unused]] void noteAllocation() noexcept
 {
     if (counts())
         ++threadTally.allocations;
 }
 
-void noteRelease (const void* pointer) noexcept
+[[maybe_unused]] void noteRelease (const void* pointer) noexcept
 {
     if (pointer != nullptr && counts())
         ++threadTally.releases;

@@ -121,20 +121,34 @@ TEST (InputSafety, EffectsReverbAndFeedbackStayFiniteAfterNonFiniteInput)
 
 TEST (InputSafety, HugeFiniteInputGivesFiniteOutput)
 {
-    for (const float level : { 1.0e30f, largest })
+    // Without effects the plain read meets the full jump from +level to
+    // -level; with them, the filter, crush and reverb see it.
+    auto plain = plainSettings (rate);
+    plain.mix = 0.5f;
+    plain.feedback = 0.9f;
+    auto filtered = plain;
+    filtered.chance[fxFilter] = filtered.chance[fxReverb] = filtered.chance[fxCrush] = 1.0f;
+    filtered.amount[fxFilter] = 1.0f;
+
+    int runs = 0;
+    for (const auto& settings : { everythingOn(), plain, filtered })
     {
-        for (const bool mono : { false, true })
+        for (const float level : { 1.0e30f, largest })
         {
-            SCOPED_TRACE (testing::Message() << level << (mono ? " mono" : " stereo"));
-            auto engine = preparedEngine();
-            auto left = noise (3 * windowSamples, 6);
-            for (size_t i = 0; i < left.size(); ++i)
-                left[i] = (i / 97) % 2 == 0 ? level : -level;
-            const auto right = left;
-            const auto out = run (*engine, everythingOn(), left, mono ? nullptr : &right, exactTempo (rate),
-                                  Clock::hostPlaying, fixedBlocks (512));
-            EXPECT_TRUE (allFinite (out.left));
-            EXPECT_TRUE (allFinite (out.right));
+            for (const bool mono : { false, true })
+            {
+                SCOPED_TRACE (testing::Message()
+                              << "settings " << runs / 4 << ", " << level << (mono ? " mono" : " stereo"));
+                ++runs;
+                auto engine = preparedEngine();
+                std::vector<float> left (3 * windowSamples);
+                for (size_t i = 0; i < left.size(); ++i)
+                    left[i] = (i / 97) % 2 == 0 ? level : -level;
+                const auto out = run (*engine, settings, left, mono ? nullptr : &left, exactTempo (rate),
+                                      Clock::hostPlaying, fixedBlocks (512));
+                EXPECT_TRUE (allFinite (out.left));
+                EXPECT_TRUE (allFinite (out.right));
+            }
         }
     }
 

@@ -288,3 +288,24 @@ TEST (PeakHistory, EntryIsWrittenWhenItsLastSampleIsWrittenAndKeepsThePreviousPa
     EXPECT_EQ (engine->peaks[1].load(), 0.5f);
     EXPECT_EQ (engine->peaks[engine->peakCount - 1].load(), 0.0f);
 }
+
+TEST (Feedback, GlidesToANewAmountOverTwentyMilliseconds)
+{
+    auto engine = preparedEngine();
+    auto settings = plainSettings (rate);
+
+    // An impulse replayed 480 samples after the feedback was raised from 0
+    // to 0.5: it is fed back at 480 / 960 of the new amount.
+    constexpr int change = windowSamples + 1000;
+    constexpr int replayAt = change + 479;
+    std::vector<float> input (2 * windowSamples, 0.0f);
+    input[replayAt - windowSamples] = 1.0f;
+
+    const std::vector<float> head (input.begin(), input.begin() + change);
+    run (*engine, settings, head, &head, exactTempo (rate), Clock::hostStopped, fixedBlocks (512));
+    settings.feedback = 0.5f;
+    const std::vector<float> tail (input.begin() + change, input.end());
+    run (*engine, settings, tail, &tail, exactTempo (rate), Clock::hostStopped, fixedBlocks (512));
+
+    EXPECT_NEAR (ringAt (*engine, 0, replayAt), 0.25f * centreGain(), 1.0e-5f); // the glide sums in float
+}

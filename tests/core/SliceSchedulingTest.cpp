@@ -493,3 +493,22 @@ TEST (Alignment, PicksTheQuietestOffsetNearestZeroNegativeFirst)
     EXPECT_EQ (align (0.0), -10);
     EXPECT_EQ (align ((double) engine->ringLength), -10);
 }
+
+TEST (SliceSchedule, ContinuityIsMeasuredAroundTheRing)
+{
+    // The previous plain slice ended one sample before the ring's end; the
+    // new one starts at index 0, its neighbour across the wrap.
+    PreparedEngine engine;
+    const auto settings = plainSettings (rate);
+    const auto tempo = exactTempo (rate);
+    const auto input = noise (windowSamples + 1, 13);
+
+    processSamples (*engine, settings, windowSamples, tempo, &input); // up to step 4, which captures at 0
+    engine->lastPlainValid = true;
+    engine->lastPlainLength = stepSamples;
+    engine->lastPlainStart = engine->ringLength - 1.0 - stepSamples;
+    ASSERT_NE (quietestOffset (*engine, 0.0), 0);
+
+    processSamples (*engine, settings, 1, tempo, &input, windowSamples);
+    EXPECT_EQ (playingVoice (*engine)->start, 0.0);
+}
