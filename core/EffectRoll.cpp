@@ -60,7 +60,10 @@ FxFlags rollEffects (SliceVoice& voice, const std::array<float, numFx>& chance, 
     }
 
     if (rolled (fxTape))
+    {
         voice.tapeDrive = 1.0f + 4.0f * a (fxTape);
+        voice.tapeNorm = 1.0f / (std::tanh (voice.tapeDrive) * (1.0f + (voice.tapeDrive - 1.0f) * 0.25f));
+    }
 
     if (rolled (fxCrush))
     {

@@ -40,6 +40,7 @@ struct SliceVoice
     double flutterPhase1 = 0.0;
     double flutterPhase2 = 0.0;
     float tapeDrive = 0.0f;
+    float tapeNorm = 1.0f; // 1 / (tanh (drive) x (1 + (drive - 1) / 4)), fixed per slice
     int crushHold = 0;
     int crushCounter = 0;
     float crushLevels = 0.0f;

@@ -131,9 +131,8 @@ inline bool renderVoice (SliceVoice& v, const RingView& ring, float& outLeft, fl
     if (v.tapeDrive > 0.0f)
     {
         const auto d = v.tapeDrive;
-        const auto norm = 1.0f / (std::tanh (d) * (1.0f + (d - 1.0f) * 0.25f));
-        left = std::tanh (d * left) * norm;
-        right = std::tanh (d * right) * norm;
+        left = std::tanh (d * left) * v.tapeNorm;
+        right = std::tanh (d * right) * v.tapeNorm;
     }
 
     if (v.filterMode != 0)

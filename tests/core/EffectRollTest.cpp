@@ -306,7 +306,8 @@ TEST (EffectHeard, TapeDriveIsNormalisedTanh)
     // Drive 1 gives tanh (x) / tanh (1): full scale stays full scale.
     auto voice = rollAlone (fxTape, 0.0f);
     const auto d = voice.tapeDrive;
-    EXPECT_NEAR (std::tanh (d * 1.0f) / (std::tanh (d) * (1.0f + (d - 1.0f) * 0.25f)), 1.0f, 1.0e-6f);
+    EXPECT_EQ (d, 1.0f);
+    EXPECT_NEAR (std::tanh (d * 1.0f) * voice.tapeNorm, 1.0f, 1.0e-6f);
 }
 
 TEST (EffectHeard, PanGainsFollowTheDrawnPosition)

@@ -194,6 +194,7 @@ TEST_F (VoiceRender, TapeDriveOfOneMapsFullScaleToFullScale)
     v.gain = 1.0f;
     v.panLeft = v.panRight = 1.0f;
     v.tapeDrive = 1.0f;
+    v.tapeNorm = 1.0f / std::tanh (1.0f); // drive 1: 1 / (tanh (1) x (1 + 0 / 4))
     std::vector<float> right;
     const auto left = render (v, 32, &right);
     EXPECT_NEAR (left[0], 1.0f, 1.0e-6f);
