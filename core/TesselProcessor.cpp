@@ -1,11 +1,16 @@
 #include "TesselProcessor.h"
 
 #include "Identity.h"
+#include "RealtimeScope.h"
 
 #include <cmath>
 
 namespace
 {
+// Defaults of every effect's chance and intensity.
+constexpr float defaultChance = 0.0f;
+constexpr float defaultAmount = 0.5f;
+
 std::unique_ptr<juce::AudioParameterFloat> makeFloat (const juce::String& id, const juce::String& name, float minimum,
                                                       float maximum, float defaultValue)
 {
@@ -56,8 +61,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout TesselProcessor::createParam
     for (int i = 0; i < numFx; ++i)
     {
         const juce::String label (fxLabels[(size_t) i]);
-        layout.add (makeFloat (fxChanceId (i), label + " %", 0.0f, 1.0f, 0.0f));
-        layout.add (makeFloat (fxAmountId (i), label + " Intensity", 0.0f, 1.0f, 0.5f));
+        layout.add (makeFloat (fxChanceId (i), label + " %", 0.0f, 1.0f, defaultChance));
+        layout.add (makeFloat (fxAmountId (i), label + " Intensity", 0.0f, 1.0f, defaultAmount));
     }
 
     return layout;
@@ -102,14 +107,25 @@ TesselProcessor::~TesselProcessor() = default;
 
 TesselProcessor::VariedParameter TesselProcessor::resolve (const juce::String& parameterId) const
 {
-    return { apvts.getRawParameterValue (parameterId), vary.indexOf (parameterId) };
+    auto* parameter = apvts.getParameter (parameterId);
+    const auto defaultValue = parameter != nullptr ? parameter->convertFrom0to1 (parameter->getDefaultValue()) : 0.0f;
+    return { apvts.getRawParameterValue (parameterId), vary.indexOf (parameterId), defaultValue };
 }
 
 float TesselProcessor::getVariedValue (const VariedParameter& parameter) const
 {
-    if (parameter.raw == nullptr)
-        return 0.0f;
-    return vary.apply (parameter.varyIndex, parameter.raw->load (std::memory_order_relaxed));
+    return getVariedValue (parameter.raw, parameter.varyIndex, parameter.defaultValue);
+}
+
+float TesselProcessor::getVariedValue (std::atomic<float>* raw, int varyIndex, float defaultValue) const
+{
+    if (raw == nullptr)
+        return defaultValue;
+
+    // JUCE's parameters keep a normalised value that is not a number as it
+    // comes from the host; the engine then reads the parameter's default.
+    const auto value = raw->load (std::memory_order_relaxed);
+    return vary.apply (varyIndex, std::isfinite (value) ? value : defaultValue);
 }
 
 const juce::String TesselProcessor::getName() const { return identity::productName; }
@@ -146,8 +162,8 @@ SliceSettings TesselProcessor::readSettings() const
 
     for (size_t i = 0; i < (size_t) numFx; ++i)
     {
-        settings.chance[i] = vary.apply (fxChanceVaryIndex[i], fxChance[i]->load (std::memory_order_relaxed));
-        settings.amount[i] = vary.apply (fxAmountVaryIndex[i], fxAmount[i]->load (std::memory_order_relaxed));
+        settings.chance[i] = getVariedValue (fxChance[i], fxChanceVaryIndex[i], defaultChance);
+        settings.amount[i] = getVariedValue (fxAmount[i], fxAmountVaryIndex[i], defaultAmount);
     }
 
     return settings;
@@ -155,6 +171,7 @@ SliceSettings TesselProcessor::readSettings() const
 
 void TesselProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    const RealtimeScope realtime;
     juce::ScopedNoDenormals noDenormals;
 
     const auto numChannels = buffer.getNumChannels();

@@ -62,16 +62,19 @@ public:
     juce::Random diceRandom;
 
 private:
-    // A parameter read by the audio thread: its raw value and its vary index,
-    // both resolved once so that no block looks a parameter up by its ID.
+    // A parameter read by the audio thread: its raw value, its vary index and
+    // its default, all resolved once so that no block looks a parameter up by
+    // its ID.
     struct VariedParameter
     {
         std::atomic<float>* raw = nullptr;
         int varyIndex = -1;
+        float defaultValue = 0.0f;
     };
 
     VariedParameter resolve (const juce::String& parameterId) const;
     float getVariedValue (const VariedParameter& parameter) const;
+    float getVariedValue (std::atomic<float>* raw, int varyIndex, float defaultValue) const;
     SliceSettings readSettings() const;
 
     VariedParameter freqParam, lockParam, lengthParam, slicesParam, randomParam, mixParam, feedbackParam,

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -10,6 +13,7 @@ const juce::Identifier rateProperty{ "qv_rate" };
 const juce::Identifier paramType{ "PARAM" };
 const juce::Identifier idProperty{ "id" };
 const juce::Identifier valueProperty{ "value" };
+const juce::Identifier programProperty{ "program" };
 
 // The envelope of AudioProcessor::copyXmlToBinary: "VC2!", the text length,
 // the text, a zero byte.
@@ -105,12 +109,85 @@ bool isSafeToParse (const juce::String& text)
            && elementDepth (text) <= maximumElementDepth;
 }
 
+// JUCE's text-to-number conversion gathers an exponent in an int without a
+// limit, so "1e99999999999" overflows it (undefined behaviour) before any
+// check of ours could see the result. Text with an exponent of more than nine
+// significant digits is therefore never converted; no real value needs one.
+bool hasOverlongExponent (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c != 'e' && c != 'E')
+            continue;
+
+        if (*p == '+' || *p == '-')
+            ++p;
+        while (*p == '0')
+            ++p;
+
+        int digits = 0;
+        while (p.isDigit())
+        {
+            ++p;
+            if (++digits > 9)
+                return true;
+        }
+    }
+    return false;
+}
+
+// JUCE's parser keeps an attribute that a start tag repeats, which XML does
+// not allow: the value tree then reads the first and writes the last, so a
+// loaded value would be saved as another one. Only the first is kept, the one
+// that loading uses. The depth is limited before this (isSafeToParse).
+void dropRepeatedAttributes (juce::XmlElement& element)
+{
+    std::set<juce::String> seen;
+    std::vector<std::pair<juce::String, juce::String>> firsts;
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (const auto name = element.getAttributeName (i); seen.insert (name).second)
+            firsts.emplace_back (name, element.getAttributeValue (i));
+
+    if ((int) firsts.size() < element.getNumAttributes())
+    {
+        element.removeAllAttributes();
+        for (const auto& [name, value] : firsts)
+            element.setAttribute (name, value);
+    }
+
+    for (auto* child : element.getChildIterator())
+        dropRepeatedAttributes (*child);
+}
+
 // A value the parameter state will read as a usable float: the same conversion
 // the parameter state applies, finite and within float's range.
 bool isUsableNumber (const juce::var& value)
 {
+    if (value.isString() && hasOverlongExponent (value.toString()))
+        return false;
+
     const auto number = value.isString() ? value.toString().getDoubleValue() : (double) value;
     return std::isfinite (number) && std::abs (number) <= (double) std::numeric_limits<float>::max();
+}
+
+// A "VARY" property the vary model could not even convert counts as absent.
+void removeUnreadableVaryValues (juce::ValueTree& state)
+{
+    for (auto child : state)
+    {
+        if (!child.hasType (varyType))
+            continue;
+
+        for (int i = child.getNumProperties(); --i >= 0;)
+        {
+            const auto name = child.getPropertyName (i);
+            const auto& value = child.getProperty (name);
+            if (value.isString() && hasOverlongExponent (value.toString()))
+                child.removeProperty (name, nullptr);
+        }
+    }
 }
 
 // Makes a loaded tree safe for the parameter state. A parameter value that is
@@ -142,11 +219,45 @@ void sanitiseLoadedState (juce::ValueTree& state, juce::AudioProcessorValueTreeS
             child.removeProperty (valueProperty, nullptr);
     }
 }
+
+// A host may send a parameter a normalised value that is not a number, and
+// JUCE's parameters keep it as it comes. Such a value is saved as the
+// parameter's default, which is what loading it would give anyway; JUCE's
+// XML writer cannot write it.
+void sanitiseSavedState (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto child : state)
+    {
+        if (!child.hasType (paramType) || isUsableNumber (child.getProperty (valueProperty)))
+            continue;
+
+        if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
+            child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        else
+            child.removeProperty (valueProperty, nullptr);
+    }
+}
+
+// The saved program number: a decimal index of a factory program, or -1.
+int savedProgramOf (const juce::ValueTree& state, int numPrograms)
+{
+    const auto text = state.getProperty (programProperty).toString().trim();
+    if (text.isEmpty() || text.length() > 3 || !text.containsOnly ("0123456789"))
+        return -1;
+
+    const auto index = text.getIntValue();
+    return index < numPrograms ? index : -1;
+}
 } // namespace
 
 void TesselProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
+    sanitiseSavedState (state, apvts);
+
+    // The program the project was on, so that a host that sends it again right
+    // after restoring the project finds it current and changes nothing.
+    state.setProperty (programProperty, currentProgram.load(), nullptr);
 
     // A loaded state may bring one or more stale "VARY" children; the current
     // ranges are written afresh as the last child.
@@ -185,12 +296,19 @@ void TesselProcessor::setStateInformation (const void* data, int sizeInBytes)
     // A root that differs only in case is accepted, but the parameter state
     // keeps its own type, so that every later save writes "Tessel".
     xml->setTagName (stateType);
+    dropRepeatedAttributes (*xml);
 
     auto state = juce::ValueTree::fromXml (*xml);
     if (!state.isValid())
         return;
 
     sanitiseLoadedState (state, apvts);
+    removeUnreadableVaryValues (state);
     apvts.replaceState (state);
     vary.restore (state);
+
+    // A state that names no program (an older one, or one written by hand)
+    // leaves the current program as it is.
+    if (const auto program = savedProgramOf (state, getNumPrograms()); program >= 0)
+        currentProgram.store (program);
 }

@@ -1,15 +1,45 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test: the unit and
-# host-level suites, then the tests that share data between threads under
-# ThreadSanitizer.
+# Sets up the machine, builds everything and runs every test:
+# - the unit and host-level suites, and the host-level suites once more with
+#   the RealtimeSanitizer runtime watching the plug-in's audio thread;
+# - the tests that share data between threads under ThreadSanitizer;
+# - the unit and host-level suites under AddressSanitizer and
+#   UndefinedBehaviorSanitizer (the bundle built with them too, clang), in a
+#   tree that also builds the fuzzers, and each fuzzer for a bounded time.
+# FUZZ_SECONDS sets that time (60 by default; 0 skips fuzzing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
 
 bash "$root/scripts/setup.sh"
 
 bash "$root/scripts/build.sh" "$root/build"
-ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
+if [ ! -x "$root/build/tests/ondrel_host_rtsan_tests" ]; then
+    echo "The real-time host tests were not built: is libclang-rt-19-dev installed?" >&2
+    exit 1
+fi
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 BUILD_TARGET=ondrel_core_tests bash "$root/scripts/build.sh" "$root/build-tsan" \
     -DONDREL_SANITIZER=thread -DONDREL_BUILD_BENCH=OFF
 TSAN_OPTIONS="halt_on_error=1" "$root/build-tsan/tests/ondrel_core_tests" --gtest_filter='*Threads*:*Concurrency*'
+
+asan="$root/build-asan"
+bash "$root/scripts/build.sh" "$asan" \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DONDREL_SANITIZER=address -DONDREL_BUILD_FUZZERS=ON -DONDREL_BUILD_BENCH=OFF
+ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
+    ctest --test-dir "$asan" --output-on-failure -j "$jobs"
+
+fuzz_seconds=${FUZZ_SECONDS:-60}
+if [ "$fuzz_seconds" -gt 0 ]; then
+    corpus="$asan/fuzz/corpus"
+    artifacts="$asan/fuzz/artifacts"
+    mkdir -p "$artifacts"
+    "$asan/fuzz/ondrel_state_seeds" "$corpus/state"
+    "$asan/fuzz/ondrel_wav_seeds" "$corpus/wav"
+    "$asan/fuzz/ondrel_fuzz_state" -max_total_time="$fuzz_seconds" -max_len=16384 -timeout=10 \
+        -artifact_prefix="$artifacts/state-" -print_final_stats=1 "$corpus/state"
+    "$asan/fuzz/ondrel_fuzz_wav" -max_total_time="$fuzz_seconds" -max_len=8192 -timeout=10 \
+        -artifact_prefix="$artifacts/wav-" -print_final_stats=1 "$corpus/wav"
+fi

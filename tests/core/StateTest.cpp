@@ -170,7 +170,7 @@ TEST (State, RoundTripRestoresParametersRangesAndRateAndSavesTheSameBytes)
         EXPECT_EQ (target.vary.ranges[i].load(), source.vary.ranges[i].load()) << i;
     EXPECT_EQ (target.vary.rateIndex.load(), 2);
     EXPECT_EQ (target.vary.activeCount.load(), 2);
-    EXPECT_EQ (target.getCurrentProgram(), 1) << "the program is not part of the state";
+    EXPECT_EQ (target.getCurrentProgram(), 7) << "the program travels with the state";
 
     EXPECT_EQ (save (target), blob);
     EXPECT_EQ (save (target), blob) << "and again";
@@ -321,12 +321,35 @@ TEST (State, SavesAfterLoadingTwoVaryChildrenHoldOneWithTheCurrentRanges)
     EXPECT_NEAR (vary->getDoubleAttribute ("feedback"), 0.3, 1.0e-7);
 }
 
-TEST (State, LoadingLeavesTheCurrentProgramAlone)
+TEST (State, LoadingTakesTheSavedProgramAndLeavesTheCurrentOneWithoutIt)
 {
-    TesselProcessor processor;
-    processor.setCurrentProgram (7);
-    load (processor, otherState());
-    EXPECT_EQ (processor.getCurrentProgram(), 7);
+    // The program number comes with the state, so that a host that sends the
+    // program again right after a restore finds it current. A state that
+    // names no program, or none of ours, leaves the current one alone.
+    struct Case
+    {
+        const char* program; // the root's "program" attribute; null for none
+        int expected;
+    };
+
+    const Case cases[] = {
+        { "5", 5 }, { "0", 0 }, { nullptr, 7 }, { "9", 7 }, { "-1", 7 }, { "2.5", 7 }, { "x", 7 }, { "", 7 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.program == nullptr ? "none" : c.program);
+        auto xml = xmlOf (otherState());
+        xml->removeAttribute ("program");
+        if (c.program != nullptr)
+            xml->setAttribute ("program", c.program);
+
+        TesselProcessor processor;
+        processor.setCurrentProgram (7);
+        load (processor, envelope (*xml));
+        EXPECT_EQ (processor.getCurrentProgram(), c.expected);
+        EXPECT_EQ (processor.apvts.getRawParameterValue ("freq")->load(), 6.0f) << "the values came along";
+    }
 }
 
 TEST (State, ValuesThatAreNoFiniteNumbersTakeTheDefault)

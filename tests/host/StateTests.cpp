@@ -145,7 +145,7 @@ TEST (State, ASaveAfterALoadGivesTheBlobThatWasLoaded)
     EXPECT_EQ (hosttest::stateOf (*target), blob);
 }
 
-TEST (State, TheProgramNumberIsNotPartOfTheState)
+TEST (State, TheProgramNumberTravelsWithTheState)
 {
     auto source = hosttest::newInstance();
     auto target = hosttest::newInstance();
@@ -155,7 +155,7 @@ TEST (State, TheProgramNumberIsNotPartOfTheState)
     hosttest::chooseProgram (*source, 5);
     hosttest::load (*target, hosttest::stateOf (*source));
 
-    EXPECT_EQ (target->getCurrentProgram(), 1);
+    EXPECT_EQ (target->getCurrentProgram(), 5);
     EXPECT_EQ (hosttest::choiceIndex (*target, "freq"), 5); // "Dusty Loop" values came along
 }
 

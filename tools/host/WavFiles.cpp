@@ -8,6 +8,78 @@ namespace
 {
 constexpr juce::int64 maxFrames = juce::int64 (1) << 27; // about 50 minutes at 44.1 kHz
 constexpr int maxChannels = 64;
+
+// What the header of a RIFF WAV file holds that JUCE's WAV reader would
+// trust too far, found before the reader sees the file; empty when nothing
+// is wrong or the file is no RIFF WAV file (the reader then refuses it).
+// - The reader sets aside the length a chunk declares before it reads the
+//   chunk, so a file of a few hundred bytes that declares a 4 GB sampler or
+//   cue chunk makes it try to allocate 4 GB. Every chunk it will look at
+//   (those inside the RIFF size) must fit in the file, except the audio
+//   data, which may be cut short: the check after parsing names such a file
+//   truncated.
+// - It gives each channel beyond the speaker mask its own channel type, and
+//   counts past the last one for thousands of channels. More channels than
+//   we take are refused here, before it parses them.
+juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize)
+{
+    const auto fourCC = [] (const char* text) { return (int) juce::ByteOrder::littleEndianInt (text); };
+
+    const auto riff = in.readInt();
+    const auto declaredSize = (juce::uint32) in.readInt();
+    const bool isRF64 = riff == fourCC ("RF64");
+
+    if ((riff != fourCC ("RIFF") && ! isRF64) || in.readInt() != fourCC ("WAVE"))
+        return {};
+
+    auto end = juce::jmin (fileSize, (juce::int64) declaredSize + 8);
+    juce::int64 rf64DataSize = -1;
+
+    // As the reader does: every chunk that starts inside the RIFF size, even
+    // one that reaches past it. A header cut off by the end of the file reads
+    // as zeros there.
+    for (auto position = (juce::int64) 12; position < end && position + 8 <= fileSize;)
+    {
+        in.setPosition (position);
+        const auto type = in.readInt();
+        const auto length = (juce::int64) (juce::uint32) in.readInt();
+        const auto left = fileSize - (position + 8);
+
+        if (isRF64 && position == 12 && type == fourCC ("ds64") && length >= 16)
+        {
+            const auto riffSize = in.readInt64();
+            end = riffSize >= 0 && riffSize < fileSize ? riffSize + 8 : fileSize;
+            rf64DataSize = in.readInt64();
+        }
+
+        if (type == fourCC ("fmt ") && length >= 4)
+        {
+            in.readShort(); // the format tag
+            if (const auto channels = (int) (juce::uint16) in.readShort(); channels > maxChannels)
+                return "unsupported WAV format (" + juce::String (channels) + " channels)";
+        }
+
+        auto size = length;
+        if (type == fourCC ("data"))
+        {
+            if (isRF64 && length == 0xffffffff)
+                size = rf64DataSize;
+            if (size < 0 || size > left)
+                return {}; // the audio is cut short: left to the check of its length
+        }
+        else if (size > left)
+        {
+            return "damaged WAV file (chunk \""
+                   + juce::String::fromUTF8 (reinterpret_cast<const char*> (&type), 4)
+                         .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ")
+                   + "\" runs past the end of the file)";
+        }
+
+        position += 8 + size + (size & 1);
+    }
+
+    return {};
+}
 } // namespace
 
 bool readWav (const juce::File& file, WavAudio& result, juce::String& error)
@@ -32,6 +104,13 @@ bool readWav (const juce::File& file, WavAudio& result, juce::String& error)
         error = "cannot open " + path;
         return false;
     }
+
+    if (const auto problem = findHeaderProblem (*stream, file.getSize()); problem.isNotEmpty())
+    {
+        error = problem + ": " + path;
+        return false;
+    }
+    stream->setPosition (0);
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));

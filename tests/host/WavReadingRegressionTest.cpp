@@ -1,0 +1,164 @@
+#include "WavFiles.h"
+
+#include <gtest/gtest.h>
+
+// Files the WAV fuzzer made that the host tool's reader handed on to JUCE's
+// WAV reader, which trusted their headers: kept as cases here.
+namespace
+{
+void put32 (juce::MemoryOutputStream& out, juce::uint32 value) { out.writeInt ((int) value); }
+void put16 (juce::MemoryOutputStream& out, int value) { out.writeShort ((short) value); }
+
+// A "fmt " chunk for 16-bit PCM (or the extensible form, with a speaker mask).
+void putFormat (juce::MemoryOutputStream& out, int channels, bool extensible = false, juce::uint32 mask = 0)
+{
+    out.write ("fmt ", 4);
+    put32 (out, extensible ? 40 : 16);
+    put16 (out, extensible ? 0xfffe : 1);
+    put16 (out, channels);
+    put32 (out, 44100);
+    put32 (out, (juce::uint32) (44100 * 2 * channels));
+    put16 (out, 2 * channels);
+    put16 (out, 16);
+    if (extensible)
+    {
+        put16 (out, 22);
+        put16 (out, 16);
+        put32 (out, mask);
+        // KSDATAFORMAT_SUBTYPE_PCM
+        const juce::uint8 pcm[] = { 1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 };
+        out.write (pcm, sizeof (pcm));
+    }
+}
+
+void putData (juce::MemoryOutputStream& out, int bytes)
+{
+    out.write ("data", 4);
+    put32 (out, (juce::uint32) bytes);
+    for (int i = 0; i < bytes; ++i)
+        out.writeByte ((char) (i * 37));
+}
+
+// RIFF around what the body writer puts in; riffSize 0 means the true size.
+juce::MemoryBlock riff (const std::function<void (juce::MemoryOutputStream&)>& body, juce::uint32 riffSize = 0)
+{
+    juce::MemoryOutputStream chunks;
+    body (chunks);
+
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    put32 (out, riffSize != 0 ? riffSize : (juce::uint32) (4 + chunks.getDataSize()));
+    out.write ("WAVE", 4);
+    out.write (chunks.getData(), chunks.getDataSize());
+    return out.getMemoryBlock();
+}
+
+struct WavCase
+{
+    const char* name;
+    juce::MemoryBlock bytes;
+    bool readable;
+    const char* messagePart;
+};
+} // namespace
+
+TEST (WavReadingRegression, HeadersThatWouldMisleadJuceReaderAreRefusedFirst)
+{
+    const WavCase cases[] = {
+        // The reader would allocate 4 GB for the sampler chunk of a 200-byte file.
+        { "a 4 GB sampler chunk",
+          riff (
+              [] (auto& out)
+              {
+                  putFormat (out, 1);
+                  out.write ("smpl", 4);
+                  put32 (out, 0xfb00003c);
+                  putData (out, 64);
+              }),
+          false, "smpl" },
+        { "a 4 GB cue chunk",
+          riff (
+              [] (auto& out)
+              {
+                  putFormat (out, 2);
+                  putData (out, 64);
+                  out.write ("cue ", 4);
+                  put32 (out, 0xfffffff0);
+              }),
+          false, "cue" },
+        // The reader would count channel types past their end for 8198 channels.
+        { "8198 channels",
+          riff (
+              [] (auto& out)
+              {
+                  putFormat (out, 8198, true, 0x3f);
+                  putData (out, 64);
+              }),
+          false, "8198 channels" },
+        // A format chunk that starts inside the RIFF size and reaches past it
+        // is still read, so it is checked too.
+        { "a format chunk past the RIFF size",
+          riff (
+              [] (auto& out)
+              {
+                  out.write ("JUNK", 4);
+                  put32 (out, 8);
+                  out.writeInt64 (0);
+                  putFormat (out, 20779, true, 0);
+                  putData (out, 16);
+              },
+              4 + 16 + 4),
+          false, "20779 channels" },
+        // What the checks must still let through.
+        { "sound stereo with a short sampler chunk",
+          riff (
+              [] (auto& out)
+              {
+                  putFormat (out, 2);
+                  out.write ("smpl", 4);
+                  put32 (out, 36);
+                  for (int i = 0; i < 9; ++i)
+                      put32 (out, 0);
+                  putData (out, 400);
+              }),
+          true, "" },
+        { "six channels with a speaker mask",
+          riff (
+              [] (auto& out)
+              {
+                  putFormat (out, 6, true, 0x3f);
+                  putData (out, 600);
+              }),
+          true, "" },
+        { "a trailing tag after the RIFF size",
+          []
+          {
+              auto block = riff (
+                  [] (auto& out)
+                  {
+                      putFormat (out, 1);
+                      putData (out, 100);
+                  });
+              juce::MemoryOutputStream out;
+              out.write (block.getData(), block.getSize());
+              out.write ("ID3\x03\xff\xff\xff\x7f", 8);
+              return out.getMemoryBlock();
+          }(),
+          true, "" },
+    };
+
+    const juce::TemporaryFile temp (".wav");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (temp.getFile().replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+
+        WavAudio audio;
+        juce::String error;
+        EXPECT_EQ (readWav (temp.getFile(), audio, error), c.readable) << error;
+        if (c.readable)
+            EXPECT_GT (audio.samples.getNumSamples(), 0);
+        else
+            EXPECT_TRUE (error.contains (c.messagePart)) << error;
+    }
+}
