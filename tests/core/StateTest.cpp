@@ -439,6 +439,21 @@ juce::MemoryBlock withHeader (juce::MemoryBlock block, int offset, juce::uint32 
     return block;
 }
 
+// The state of otherState() with raw bytes written over its text where
+// `marker` starts, plus `offset`: for encodings a juce::String cannot hold.
+juce::MemoryBlock withBytesOver (const char* marker, int offset, std::initializer_list<int> values)
+{
+    auto b = otherState();
+    auto* data = static_cast<juce::uint8*> (b.getData());
+    const auto text = juce::String::fromUTF8 ((const char*) data + 8, (int) b.getSize() - 9);
+    const auto at = text.indexOf (marker);
+    jassert (at >= 0);
+    auto* target = data + 8 + at + offset;
+    for (auto v : values)
+        *target++ = (juce::uint8) v;
+    return b;
+}
+
 juce::String nested (int depth)
 {
     juce::String open, close;
@@ -537,6 +552,29 @@ const std::vector<BadState>& badStates()
               const auto text = juce::String::fromUTF8 ((const char*) data + 8, (int) b.getSize() - 9);
               data[8 + text.indexOf ("0.8299") + 1] = 0xb7; // a lone continuation byte, read by JUCE as '7'
               return b;
+          },
+          true },
+        // JUCE's own check of UTF-8 lets these through; its reader then
+        // takes them for other characters. An overlong '2' in a tag name
+        // made a parameter load differently once saved and loaded again.
+        { "an overlong form in a tag name",
+          [] {
+              return withBytesOver ("<PARAM id=\"flutter_amt\"", 4, { 0xc0, 0xb2 });
+          },
+          true },
+        { "an overlong three-byte form",
+          [] {
+              return withBytesOver ("<PARAM id=\"mix\"", 1, { 0xe0, 0x81, 0x90 });
+          },
+          true },
+        { "an encoded surrogate",
+          [] {
+              return withBytesOver ("<PARAM id=\"mix\"", 1, { 0xed, 0xa0, 0x80 });
+          },
+          true },
+        { "a code point above U+10FFFF",
+          [] {
+              return withBytesOver ("<PARAM id=\"mix\"", 1, { 0xf4, 0x90, 0x80, 0x80 });
           },
           true },
         { "a UTF-16 text",
