@@ -95,6 +95,7 @@ bool SliceEngine::prepare (double newSampleRate, int maximumBlockSize)
         voice.active = false;
     lastPlainValid = false;
     reverb.reset();
+    reverbHoldsSound = false;
 
     uiCurrentSlice.exchange (-1);
     uiFxFlags.exchange (0);
@@ -136,13 +137,30 @@ void copyInput (const float* source, float* destination, int count) noexcept
     }
 }
 
+// Whether any sample is other than zero (a NaN counts as sound).
+bool holdsSound (const float* samples, int count) noexcept
+{
+    for (int j = 0; j < count; ++j)
+        if (samples[j] != 0.0f)
+            return true;
+    return false;
+}
+
 // Reverb on the sends, the output mix of c samples from block offset o, and
 // the status of the slice that plays.
 void finishSubBlock (SliceEngine& e, float* outLeft, float* outRight, int o, int c) noexcept
 {
     auto* sendLeft = e.reverbSend.getWritePointer (0);
     auto* sendRight = e.reverbSend.getWritePointer (1);
-    e.reverb.processStereo (sendLeft, sendRight, c);
+
+    // A reverb fed nothing since it was cleared holds only zeros and gives
+    // only zeros, wherever its delay lines stand: it need not run until a
+    // send reaches it. Once fed it runs on every sample, as its tail never
+    // quite dies away.
+    if (!e.reverbHoldsSound)
+        e.reverbHoldsSound = holdsSound (sendLeft, c) || holdsSound (sendRight, c);
+    if (e.reverbHoldsSound)
+        e.reverb.processStereo (sendLeft, sendRight, c);
 
     const auto* wetLeft = e.wet.getReadPointer (0);
     const auto* wetRight = e.wet.getReadPointer (1);

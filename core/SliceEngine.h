@@ -139,6 +139,7 @@ struct SliceEngine
     double lastPlainLength = 0.0;
     bool lastPlainValid = false;
     juce::Reverb reverb;
+    bool reverbHoldsSound = false; // fed anything since it was last cleared
     juce::Random sliceRandom;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixSmoother;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> feedbackSmoother;
