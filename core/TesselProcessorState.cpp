@@ -238,6 +238,39 @@ void removeUnreadableVaryValues (juce::ValueTree& state)
     }
 }
 
+// The plain value nearest `value` that the parameter's own conversions leave
+// as it is. JUCE holds a parameter as a normalised float, and for a range
+// other than 0..1 the conversions to and from it do not always invert each
+// other: a value loaded, saved and loaded again could move by a float step
+// each time. Repeating the round trip settles nearly every value within a
+// step or two; the rare ones that go round in a cycle take the nearest value
+// that is settled.
+float settledValue (const juce::RangedAudioParameter& parameter, float value)
+{
+    const auto roundTrip = [&parameter] (float x) { return parameter.convertFrom0to1 (parameter.convertTo0to1 (x)); };
+
+    auto x = roundTrip (value); // within the range, on its steps
+    for (int i = 0; i < 8; ++i)
+    {
+        const auto next = roundTrip (x);
+        if (next == x)
+            return x;
+        x = next;
+    }
+
+    auto above = x, below = x;
+    for (int i = 0; i < 64; ++i)
+    {
+        above = std::nextafter (above, std::numeric_limits<float>::max());
+        if (roundTrip (above) == above)
+            return above;
+        below = std::nextafter (below, std::numeric_limits<float>::lowest());
+        if (roundTrip (below) == below)
+            return below;
+    }
+    return x;
+}
+
 // Makes a loaded tree safe for the parameter state. A parameter value that is
 // not a usable number is treated as absent: the parameter takes its default,
 // as it does for a missing value. The parameter state binds a parameter to any
@@ -256,12 +289,21 @@ void sanitiseLoadedState (juce::ValueTree& state, juce::AudioProcessorValueTreeS
             continue;
         }
 
-        if (!child.hasProperty (valueProperty) || isUsableNumber (child.getProperty (valueProperty)))
+        if (!child.hasProperty (valueProperty))
             continue;
+
+        auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
+        if (isUsableNumber (child.getProperty (valueProperty)))
+        {
+            if (parameter != nullptr)
+                child.setProperty (valueProperty,
+                                   (double) settledValue (*parameter, (float) child.getProperty (valueProperty)), nullptr);
+            continue;
+        }
 
         // Written out as the default, so that the tree and a later save carry
         // the value the parameter takes.
-        if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
+        if (parameter != nullptr)
             child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
         else
             child.removeProperty (valueProperty, nullptr);

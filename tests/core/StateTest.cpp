@@ -409,6 +409,42 @@ TEST (State, OnlyParamChildrenCanHoldAParameter)
     EXPECT_FLOAT_EQ (rawValue (reloaded, "random"), 0.83f);
 }
 
+// JUCE holds a parameter as a normalised float; for a range other than 0..1
+// the conversions to and from it do not always invert each other, so a value
+// could move by a float step each time a project was loaded and saved again.
+TEST (State, AnyLoadedValueSavesAndLoadsAgainUnchanged)
+{
+    juce::Random random (31);
+    TesselProcessor reference;
+
+    for (auto* parameter : reference.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        const auto id = ranged->getParameterID();
+        const auto& range = ranged->getNormalisableRange();
+
+        // "5.1" in "smooth" was one such value; the rest are random, near
+        // the ends and anywhere within the range.
+        std::vector<double> values { 5.1, range.start, range.end, range.start + 1.0e-6, range.end - 1.0e-6 };
+        for (int i = 0; i < 200; ++i)
+            values.push_back (range.start + (range.end - range.start) * random.nextDouble());
+
+        for (const auto value : values)
+        {
+            TesselProcessor first;
+            load (first, withParamValue ({ { id.toRawUTF8(), juce::String (value, 9).toRawUTF8() } }));
+            const auto saved = save (first);
+
+            TesselProcessor second;
+            load (second, saved);
+            ASSERT_EQ (second.apvts.getParameter (id)->getValue(), first.apvts.getParameter (id)->getValue())
+                << id << " = " << value;
+            ASSERT_EQ (save (second), saved) << id << " = " << value;
+        }
+    }
+}
+
 namespace
 {
 struct BadState
