@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace enginetest;
@@ -200,6 +201,30 @@ TEST_F (VoiceRender, TapeDriveOfOneMapsFullScaleToFullScale)
     EXPECT_NEAR (left[0], 1.0f, 1.0e-6f);
     EXPECT_NEAR (left[1], -1.0f, 1.0e-6f);
     EXPECT_NEAR (right[2], std::tanh (0.5) / std::tanh (1.0), 1.0e-6);
+}
+
+TEST (FastTanh, StaysWithinTwoTenthsOfAMillionthOfTanhEverywhere)
+{
+    // Dense around the switch from the series to the exp form at 1/16 and
+    // through the knee; coarse out to where tanh is 1 in float.
+    double worst = 0.0;
+    for (double x = 0.0; x < 20.0; x += (x < 0.1 ? 1.0e-7 : 1.0e-5))
+        for (const auto sign : { 1.0f, -1.0f })
+        {
+            const auto xf = sign * (float) x;
+            worst = juce::jmax (worst, std::abs ((double) slicer::fastTanh (xf) - std::tanh ((double) xf)));
+        }
+    EXPECT_LT (worst, 2.0e-7);
+
+    // Tiny values keep their size rather than rounding to zero.
+    EXPECT_FLOAT_EQ (slicer::fastTanh (1.0e-20f), 1.0e-20f);
+    EXPECT_FLOAT_EQ (slicer::fastTanh (-3.0e-9f), -3.0e-9f);
+
+    EXPECT_EQ (slicer::fastTanh (std::numeric_limits<float>::infinity()), 1.0f);
+    EXPECT_EQ (slicer::fastTanh (-std::numeric_limits<float>::infinity()), -1.0f);
+    EXPECT_EQ (slicer::fastTanh (1.0e30f), 1.0f);
+    EXPECT_EQ (slicer::fastTanh (-1.0e30f), -1.0f);
+    EXPECT_TRUE (std::isnan (slicer::fastTanh (std::numeric_limits<float>::quiet_NaN())));
 }
 
 TEST_F (VoiceRender, OpenLowPassPassesLowFrequenciesAtUnity)
