@@ -107,7 +107,7 @@ CaseResult resultOf (const std::string& caseName, const StereoSignal& signal,
     result.nsPerFrame = result.stats.meanNs / blockSize;
     result.rawNsPerFrame = result.rawStats.meanNs / blockSize;
 
-    if (!checksums.empty())
+    if (! checksums.empty())
     {
         result.checksum = checksums.front().describe();
         for (const auto& checksum : checksums)
@@ -149,7 +149,7 @@ void writeBlockTimes (const RunLength& run, const std::string& caseName, const S
     if (file == nullptr)
         return;
 
-    if (!headerWritten)
+    if (! headerWritten)
     {
         std::fprintf (file, "case,signal,block");
         for (size_t pass = 0; pass < passNs.size(); ++pass)
@@ -167,7 +167,7 @@ void writeBlockTimes (const RunLength& run, const std::string& caseName, const S
         std::fprintf (file, ",%lld,%d,%d", (long long) fastest[block],
                       block < captureBlocks.size() ? (int) captureBlocks[block] : 0,
                       block < stepBlocks.size() ? (int) stepBlocks[block] : 0);
-        const auto snapshot = block < snapshots.size() ? snapshots[block] : EngineSnapshot{};
+        const auto snapshot = block < snapshots.size() ? snapshots[block] : EngineSnapshot {};
         std::fprintf (file, ",0x%03x,%d\n", snapshot.fxFlags, snapshot.activeVoices);
     }
 

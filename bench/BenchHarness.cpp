@@ -15,7 +15,7 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> BenchPlayHead::getPosition() c
     PositionInfo info;
     const auto beat = ppq();
     info.setBpm (tempo);
-    info.setTimeSignature (TimeSignature{ 4, 4 });
+    info.setTimeSignature (TimeSignature { 4, 4 });
     info.setTimeInSamples (samplePosition);
     info.setTimeInSeconds ((double) samplePosition / sampleRate);
     info.setPpqPosition (beat);

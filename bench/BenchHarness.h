@@ -80,7 +80,7 @@ public:
 
     std::unique_ptr<TesselProcessor> processor;
     BenchPlayHead playHead;
-    juce::AudioBuffer<float> buffer{ 2, blockSize };
+    juce::AudioBuffer<float> buffer { 2, blockSize };
     juce::MidiBuffer midi;
     Checksum checksum;
 };
@@ -96,7 +96,7 @@ public:
     void finishBlock() noexcept { checksum.add (buffer); }
 
     juce::Reverb reverb;
-    juce::AudioBuffer<float> buffer{ 2, blockSize };
+    juce::AudioBuffer<float> buffer { 2, blockSize };
     Checksum checksum;
 };
 

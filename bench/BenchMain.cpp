@@ -84,7 +84,7 @@ Options takeOptions (int& argc, char** argv)
 // Threads started later (the parallel run) inherit it.
 bool raiseToRealtimePriority()
 {
-    sched_param parameters{};
+    sched_param parameters {};
     parameters.sched_priority = sched_get_priority_min (SCHED_FIFO) + 1;
     return pthread_setschedparam (pthread_self(), SCHED_FIFO, &parameters) == 0;
 }
@@ -121,5 +121,5 @@ int main (int argc, char** argv)
     benchmark::Shutdown();
 
     const auto allMet = bench::printSummary (stdout, run, realtime);
-    return options.strict && !allMet ? 1 : 0;
+    return options.strict && ! allMet ? 1 : 0;
 }

@@ -43,7 +43,7 @@ struct Hit
 };
 
 // One bar of sixteenths.
-const Hit pattern[]{
+const Hit pattern[] {
     { 0, Hit::kick, 1.0f },       { 0, Hit::closedHat, 0.8f },  { 2, Hit::closedHat, 0.5f },
     { 3, Hit::closedHat, 0.3f },  { 4, Hit::snare, 1.0f },      { 4, Hit::closedHat, 0.7f },
     { 6, Hit::kick, 0.7f },       { 6, Hit::closedHat, 0.5f },  { 8, Hit::kick, 0.95f },

@@ -165,7 +165,7 @@ void printMemory (std::FILE* out)
     if (results().memory.empty())
         return;
 
-    if (!allocationCountingAvailable())
+    if (! allocationCountingAvailable())
     {
         std::fprintf (out, "\n### Memory per instance: not counted in this build\n");
         return;
@@ -286,7 +286,7 @@ std::vector<Target> evaluateTargets (const RunLength& run)
         targets.push_back (target);
     }
 
-    if (!results().memory.empty() && allocationCountingAvailable())
+    if (! results().memory.empty() && allocationCountingAvailable())
     {
         Target target;
         target.what = "second prepareToPlay at the same rate allocates nothing (44.1 to 192 kHz)";
@@ -327,9 +327,9 @@ bool printSummary (std::FILE* out, const RunLength& run, bool realtimePriority)
     for (const auto& target : targets)
     {
         std::fprintf (out, "| %s | %s | %s | %s |\n", target.what.c_str(), target.figure.c_str(), target.limit.c_str(),
-                      !target.measured ? "not measured"
-                      : target.met     ? "yes"
-                                       : "NO");
+                      ! target.measured ? "not measured"
+                      : target.met      ? "yes"
+                                        : "NO");
         measured += target.measured ? 1 : 0;
         met += target.met ? 1 : 0;
     }

@@ -13,9 +13,9 @@ FxFlags rollEffects (SliceVoice& voice, const std::array<float, numFx>& chance, 
     const auto rolled = [&] (int effect)
     {
         const auto c = chance[(size_t) effect];
-        if (!(c > 0.0f))
+        if (! (c > 0.0f))
             return false;
-        if (!(c > random.nextFloat()))
+        if (! (c > random.nextFloat()))
             return false;
         flags |= fxFlag (effect);
         return true;

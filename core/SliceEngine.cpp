@@ -28,7 +28,7 @@ bool SliceEngine::prepare (double newSampleRate, int maximumBlockSize)
 {
     prepared = false;
 
-    if (!std::isfinite (newSampleRate) || newSampleRate < minimumSampleRate || newSampleRate > maximumSampleRate)
+    if (! std::isfinite (newSampleRate) || newSampleRate < minimumSampleRate || newSampleRate > maximumSampleRate)
         return false;
 
     sampleRate = newSampleRate;
@@ -157,7 +157,7 @@ void finishSubBlock (SliceEngine& e, float* outLeft, float* outRight, int o, int
     // only zeros, wherever its delay lines stand: it need not run until a
     // send reaches it. Once fed it runs on every sample, as its tail never
     // quite dies away.
-    if (!e.reverbHoldsSound)
+    if (! e.reverbHoldsSound)
         e.reverbHoldsSound = holdsSound (sendLeft, c) || holdsSound (sendRight, c);
     if (e.reverbHoldsSound)
         e.reverb.processStereo (sendLeft, sendRight, c);
@@ -185,14 +185,14 @@ void finishSubBlock (SliceEngine& e, float* outLeft, float* outRight, int o, int
     bool sounding = false;
     for (const auto& v : e.voices)
     {
-        if (v.active && !v.releasing)
+        if (v.active && ! v.releasing)
         {
             e.uiProgress.exchange ((float) juce::jlimit (0.0, 1.0, v.position / v.length));
             sounding = true;
         }
     }
 
-    if (!sounding)
+    if (! sounding)
     {
         e.uiCurrentSlice.exchange (-1);
         e.uiFxFlags.exchange (0);
@@ -203,7 +203,7 @@ void finishSubBlock (SliceEngine& e, float* outLeft, float* outRight, int o, int
 void SliceEngine::process (const SliceSettings& rawSettings, const SliceTransport& transport, float* const* channels,
                            int numChannels, int numSamples) noexcept
 {
-    if (!prepared || channels == nullptr || numChannels <= 0 || numSamples <= 0)
+    if (! prepared || channels == nullptr || numChannels <= 0 || numSamples <= 0)
         return;
 
     juce::ScopedNoDenormals noDenormals;
@@ -226,8 +226,8 @@ void SliceEngine::process (const SliceSettings& rawSettings, const SliceTranspor
 
     auto* dryLeft = input.getWritePointer (0);
     auto* dryRight = input.getWritePointer (1);
-    const slicer::VoiceTargets targets{ wet.getWritePointer (0), wet.getWritePointer (1),
-                                        reverbSend.getWritePointer (0), reverbSend.getWritePointer (1) };
+    const slicer::VoiceTargets targets { wet.getWritePointer (0), wet.getWritePointer (1),
+                                         reverbSend.getWritePointer (0), reverbSend.getWritePointer (1) };
     const auto ring = slicer::ringViewOf (*this);
 
     for (int o = 0; o < numSamples;)
@@ -237,10 +237,10 @@ void SliceEngine::process (const SliceSettings& rawSettings, const SliceTranspor
         // The host's own tempo places the sub-block within the host block; the
         // clamped tempo runs the clock within the sub-block.
         auto startBeat = hostBeat + hostTempo * o / (60.0 * sampleRate);
-        if (!hostPlaying)
+        if (! hostPlaying)
             startBeat = beatPosition;
         beatPosition = startBeat + c * beatsPerSample;
-        if (!std::isfinite (beatPosition))
+        if (! std::isfinite (beatPosition))
             beatPosition = 0.0;
 
         mixSmoother.setTargetValue (settings.mix);

@@ -14,7 +14,7 @@ namespace
 int64_t truncateSamples (double value) noexcept
 {
     constexpr double limit = 4.0e18;
-    if (!(value > 0.0))
+    if (! (value > 0.0))
         return 0;
     return value >= limit ? (int64_t) limit : (int64_t) value;
 }
@@ -95,7 +95,7 @@ void startSlice (SliceEngine& e, const SliceSettings& settings, int64_t step) no
     const auto ringLength = (int64_t) e.ringLength;
 
     const bool keepWindow = k != 0 && e.hasCapture && n == e.sliceCount && std::abs (L - e.sliceLength) <= 1;
-    if (!keepWindow)
+    if (! keepWindow)
     {
         // The window ends at the sample about to be written: the last n x L recorded.
         e.captureStart = (int) wrap ((int64_t) e.writePos - (int64_t) n * L, ringLength);
@@ -113,7 +113,7 @@ void startSlice (SliceEngine& e, const SliceSettings& settings, int64_t step) no
     auto& voice = e.voices[chooseVoice (e.voices)];
     const auto F = fadeLengthFor (settings.smoothMs, e.sampleRate, L);
 
-    voice = SliceVoice{};
+    voice = SliceVoice {};
     voice.active = true;
     voice.start = (double) ((int64_t) slice * e.sliceLength + e.captureStart);
     voice.length = e.sliceLength;
@@ -124,7 +124,7 @@ void startSlice (SliceEngine& e, const SliceSettings& settings, int64_t step) no
 
     // A plain slice that starts where the previous plain one ended continues
     // it; every other slice moves to the quietest point nearby.
-    const bool plain = voice.repeats == 1 && !voice.reverse && voice.rate == 1.0 && voice.flutterDepth == 0.0f;
+    const bool plain = voice.repeats == 1 && ! voice.reverse && voice.rate == 1.0 && voice.flutterDepth == 0.0f;
     bool continues = false;
     if (plain && e.lastPlainValid)
     {
@@ -139,7 +139,7 @@ void startSlice (SliceEngine& e, const SliceSettings& settings, int64_t step) no
     e.lastPlainLength = voice.length;
     e.lastPlainValid = plain;
 
-    if (!continues)
+    if (! continues)
     {
         const auto first = voice.reverse ? voice.start + voice.length / voice.repeats - 1.0 : voice.start;
         const auto halfWidth = (int) (0.0015 * e.sampleRate);

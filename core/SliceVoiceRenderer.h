@@ -13,7 +13,7 @@ namespace slicer
 // ends are exact, so they skip the sine.
 inline float fadeCurve (double t) noexcept
 {
-    if (!(t > 0.0))
+    if (! (t > 0.0))
         return 0.0f;
     if (t >= 1.0)
         return 1.0f;
@@ -170,7 +170,7 @@ inline bool renderVoice (SliceVoice& v, const RingView& ring, float& outLeft, fl
     }
 
     v.position += r;
-    if (!v.releasing && v.position >= v.length)
+    if (! v.releasing && v.position >= v.length)
         v.releasing = true;
 
     float e = 1.0f;
@@ -192,11 +192,11 @@ inline void renderVoices (SliceVoice (&voices)[SliceEngine::numVoices], const Ri
 {
     for (auto& v : voices)
     {
-        if (!v.active)
+        if (! v.active)
             continue;
 
         float outLeft, outRight;
-        if (!renderVoice (v, ring, outLeft, outRight))
+        if (! renderVoice (v, ring, outLeft, outRight))
             continue;
 
         targets.wetLeft[i] += outLeft;

@@ -10,11 +10,11 @@
 
 inline constexpr int numFx = 9;
 
-inline constexpr std::array<const char*, numFx> fxIds { "double", "stretch", "pan",   "reverse", "reverb",
-                                                         "filter", "flutter", "tape", "crush" };
+inline constexpr std::array<const char*, numFx> fxIds { "double", "stretch", "pan",  "reverse", "reverb",
+                                                        "filter", "flutter", "tape", "crush" };
 
 inline constexpr std::array<const char*, numFx> fxLabels { "Double", "Stretch", "Pan",        "Reverse", "Reverb",
-                                                            "Filter", "Flutter", "Tape Drive", "Bitcrush" };
+                                                           "Filter", "Flutter", "Tape Drive", "Bitcrush" };
 
 // Bit i stands for fxIds[i]; bits 9 and above are always 0.
 using FxFlags = int;

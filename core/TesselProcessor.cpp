@@ -47,10 +47,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout TesselProcessor::createParam
     layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "freq", 1 }, "Frequency",
                                                               divisionChoices, 1));
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "lock", 1 }, "Lock Length", true));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "length", 1 }, "Length",
-                                                              divisionChoices, 1));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "slices", 1 }, "Slices",
-                                                              sliceChoices, 4));
+    layout.add (
+        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "length", 1 }, "Length", divisionChoices, 1));
+    layout.add (
+        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "slices", 1 }, "Slices", sliceChoices, 4));
     layout.add (makeFloat ("random", "Random Slice Order", 0.0f, 1.0f, 0.5f));
     layout.add (makeFloat ("mix", "Dry/Wet", 0.0f, 1.0f, 1.0f));
     layout.add (makeFloat ("feedback", "Feedback", 0.0f, 0.95f, 0.0f));
@@ -68,11 +68,11 @@ juce::AudioProcessorValueTreeState::ParameterLayout TesselProcessor::createParam
     return layout;
 }
 
-TesselProcessor::TesselProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "Tessel", createParameterLayout())
+TesselProcessor::TesselProcessor() :
+    juce::AudioProcessor (BusesProperties()
+                              .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    apvts (*this, nullptr, "Tessel", createParameterLayout())
 {
     for (int i = 0; i < numFx; ++i)
     {
@@ -145,15 +145,14 @@ void TesselProcessor::releaseResources() {}
 
 SliceSettings TesselProcessor::readSettings() const
 {
-    const auto choiceIndex = [] (float value, size_t tableSize) {
-        return (size_t) juce::jlimit (0, (int) tableSize - 1, (int) value);
-    };
+    const auto choiceIndex = [] (float value, size_t tableSize)
+    { return (size_t) juce::jlimit (0, (int) tableSize - 1, (int) value); };
 
     SliceSettings settings;
     settings.freqBeats = divisionBeats[choiceIndex (getVariedValue (freqParam), divisionBeats.size())];
     const bool locked = getVariedValue (lockParam) > 0.5f;
-    settings.lengthBeats = locked ? settings.freqBeats
-                                  : divisionBeats[choiceIndex (getVariedValue (lengthParam), divisionBeats.size())];
+    settings.lengthBeats =
+        locked ? settings.freqBeats : divisionBeats[choiceIndex (getVariedValue (lengthParam), divisionBeats.size())];
     settings.sliceCount = sliceCounts[choiceIndex (getVariedValue (slicesParam), sliceCounts.size())];
     settings.random = getVariedValue (randomParam);
     settings.mix = getVariedValue (mixParam);

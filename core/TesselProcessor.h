@@ -77,8 +77,7 @@ private:
     float getVariedValue (std::atomic<float>* raw, int varyIndex, float defaultValue) const;
     SliceSettings readSettings() const;
 
-    VariedParameter freqParam, lockParam, lengthParam, slicesParam, randomParam, mixParam, feedbackParam,
-        smoothParam;
+    VariedParameter freqParam, lockParam, lengthParam, slicesParam, randomParam, mixParam, feedbackParam, smoothParam;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TesselProcessor)
 };

@@ -8,12 +8,12 @@
 
 namespace
 {
-const juce::Identifier varyType{ "VARY" };
-const juce::Identifier rateProperty{ "qv_rate" };
-const juce::Identifier paramType{ "PARAM" };
-const juce::Identifier idProperty{ "id" };
-const juce::Identifier valueProperty{ "value" };
-const juce::Identifier programProperty{ "program" };
+const juce::Identifier varyType { "VARY" };
+const juce::Identifier rateProperty { "qv_rate" };
+const juce::Identifier paramType { "PARAM" };
+const juce::Identifier idProperty { "id" };
+const juce::Identifier valueProperty { "value" };
+const juce::Identifier programProperty { "program" };
 
 // The envelope of AudioProcessor::copyXmlToBinary: "VC2!", the text length,
 // the text, a zero byte.
@@ -90,7 +90,7 @@ juce::String textFromBinary (const void* data, int sizeInBytes)
     // We only ever write UTF-8. JUCE reads a malformed sequence as some other
     // character, so a damaged text could load as values that save differently.
     const auto* text = static_cast<const char*> (data) + 8;
-    if (!isWellFormedUtf8 (text, declaredLength))
+    if (! isWellFormedUtf8 (text, declaredLength))
         return {};
 
     return juce::String::fromUTF8 (text, declaredLength);
@@ -102,7 +102,7 @@ int elementDepth (const juce::String& text)
 {
     int depth = 0, deepest = 0;
 
-    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         if (p.getAndAdvance() != '<')
             continue;
@@ -119,7 +119,7 @@ int elementDepth (const juce::String& text)
         deepest = juce::jmax (deepest, ++depth);
 
         juce::juce_wchar quote = 0, previous = 0;
-        while (!p.isEmpty())
+        while (! p.isEmpty())
         {
             const auto c = p.getAndAdvance();
             if (quote != 0)
@@ -150,10 +150,10 @@ int elementDepth (const juce::String& text)
 bool isSafeToParse (const juce::String& text)
 {
     // A document that stops before its root is closed is cut short.
-    if (!text.trimEnd().endsWithChar ('>'))
+    if (! text.trimEnd().endsWithChar ('>'))
         return false;
 
-    return !text.containsIgnoreCase ("<!DOCTYPE") && !text.containsIgnoreCase ("<!ENTITY")
+    return ! text.containsIgnoreCase ("<!DOCTYPE") && ! text.containsIgnoreCase ("<!ENTITY")
            && elementDepth (text) <= maximumElementDepth;
 }
 
@@ -163,7 +163,7 @@ bool isSafeToParse (const juce::String& text)
 // significant digits is therefore never converted; no real value needs one.
 bool hasOverlongExponent (const juce::String& text)
 {
-    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
         if (c != 'e' && c != 'E')
@@ -225,7 +225,7 @@ void removeUnreadableVaryValues (juce::ValueTree& state)
 {
     for (auto child : state)
     {
-        if (!child.hasType (varyType))
+        if (! child.hasType (varyType))
             continue;
 
         for (int i = child.getNumProperties(); --i >= 0;)
@@ -281,7 +281,7 @@ void sanitiseLoadedState (juce::ValueTree& state, juce::AudioProcessorValueTreeS
 {
     for (auto child : state)
     {
-        if (!child.hasType (paramType))
+        if (! child.hasType (paramType))
         {
             if (child.hasProperty (idProperty)
                 && parameters.getParameter (child.getProperty (idProperty).toString()) != nullptr)
@@ -289,7 +289,7 @@ void sanitiseLoadedState (juce::ValueTree& state, juce::AudioProcessorValueTreeS
             continue;
         }
 
-        if (!child.hasProperty (valueProperty))
+        if (! child.hasProperty (valueProperty))
             continue;
 
         auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
@@ -297,7 +297,8 @@ void sanitiseLoadedState (juce::ValueTree& state, juce::AudioProcessorValueTreeS
         {
             if (parameter != nullptr)
                 child.setProperty (valueProperty,
-                                   (double) settledValue (*parameter, (float) child.getProperty (valueProperty)), nullptr);
+                                   (double) settledValue (*parameter, (float) child.getProperty (valueProperty)),
+                                   nullptr);
             continue;
         }
 
@@ -318,7 +319,7 @@ void sanitiseSavedState (juce::ValueTree& state, juce::AudioProcessorValueTreeSt
 {
     for (auto child : state)
     {
-        if (!child.hasType (paramType) || isUsableNumber (child.getProperty (valueProperty)))
+        if (! child.hasType (paramType) || isUsableNumber (child.getProperty (valueProperty)))
             continue;
 
         if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
@@ -332,7 +333,7 @@ void sanitiseSavedState (juce::ValueTree& state, juce::AudioProcessorValueTreeSt
 int savedProgramOf (const juce::ValueTree& state, int numPrograms)
 {
     const auto text = state.getProperty (programProperty).toString().trim();
-    if (text.isEmpty() || text.length() > 3 || !text.containsOnly ("0123456789"))
+    if (text.isEmpty() || text.length() > 3 || ! text.containsOnly ("0123456789"))
         return -1;
 
     const auto index = text.getIntValue();
@@ -375,12 +376,12 @@ void TesselProcessor::getStateInformation (juce::MemoryBlock& destData)
 void TesselProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto text = textFromBinary (data, sizeInBytes);
-    if (text.isEmpty() || !isSafeToParse (text))
+    if (text.isEmpty() || ! isSafeToParse (text))
         return;
 
     const auto xml = juce::parseXML (text);
     const auto stateType = apvts.state.getType();
-    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (stateType.toString()))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
         return;
 
     // A root that differs only in case is accepted, but the parameter state
@@ -389,7 +390,7 @@ void TesselProcessor::setStateInformation (const void* data, int sizeInBytes)
     dropRepeatedAttributes (*xml);
 
     auto state = juce::ValueTree::fromXml (*xml);
-    if (!state.isValid())
+    if (! state.isValid())
         return;
 
     sanitiseLoadedState (state, apvts);

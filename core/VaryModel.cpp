@@ -8,10 +8,10 @@ namespace qv::vary
 const std::vector<Division>& divisions()
 {
     static const std::vector<Division> table {
-        { "1/64", 0.0625 },     { "1/32 T", 1.0 / 12.0 }, { "1/32", 0.125 }, { "1/16 T", 1.0 / 6.0 },
-        { "1/16", 0.25 },       { "1/16 D", 0.375 },      { "1/8 T", 1.0 / 3.0 }, { "1/8", 0.5 },
-        { "1/8 D", 0.75 },      { "1/4 T", 2.0 / 3.0 },   { "1/4", 1.0 },     { "1/4 D", 1.5 },
-        { "1/2", 2.0 },         { "1/1", 4.0 },           { "2 bar", 8.0 },   { "4 bar", 16.0 },
+        { "1/64", 0.0625 }, { "1/32 T", 1.0 / 12.0 }, { "1/32", 0.125 },      { "1/16 T", 1.0 / 6.0 },
+        { "1/16", 0.25 },   { "1/16 D", 0.375 },      { "1/8 T", 1.0 / 3.0 }, { "1/8", 0.5 },
+        { "1/8 D", 0.75 },  { "1/4 T", 2.0 / 3.0 },   { "1/4", 1.0 },         { "1/4 D", 1.5 },
+        { "1/2", 2.0 },     { "1/1", 4.0 },           { "2 bar", 8.0 },       { "4 bar", 16.0 },
         { "8 bar", 32.0 },
     };
     return table;
@@ -153,8 +153,8 @@ void Model::advance (double processorSampleRate, const ClockPosition& position, 
 
     // NaN never equals itself: a host stuck on a NaN rate must not restart the
     // clock (and draw new targets) on every block.
-    const bool sameRate = processorSampleRate == lastSampleRate
-                          || (std::isnan (processorSampleRate) && std::isnan (lastSampleRate));
+    const bool sameRate =
+        processorSampleRate == lastSampleRate || (std::isnan (processorSampleRate) && std::isnan (lastSampleRate));
     if (! sameRate)
     {
         lastSampleRate = processorSampleRate;
@@ -170,8 +170,8 @@ void Model::advance (double processorSampleRate, const ClockPosition& position, 
     {
         const auto rate = juce::jlimit (0, (int) divisions().size() - 1, rateIndex.load());
         const auto tempo = position.hasTempo ? position.tempo : 120.0;
-        const auto beat = position.playingWithPosition ? position.ppqPosition
-                                                       : samplesElapsed / sampleRate * tempo / 60.0;
+        const auto beat =
+            position.playingWithPosition ? position.ppqPosition : samplesElapsed / sampleRate * tempo / 60.0;
         samplesElapsed += numSamples;
 
         const auto step = floorToStep (beat / divisions()[(size_t) rate].beats);

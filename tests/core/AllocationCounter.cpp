@@ -32,7 +32,7 @@ namespace
 {
 // The hooks run before static construction and on every thread: plain
 // atomics and thread-locals only, nothing that allocates.
-std::atomic<bool> counting{ false };
+std::atomic<bool> counting { false };
 thread_local bool countingThread = false;
 thread_local ondrel::test::HeapTally threadTally;
 
@@ -189,8 +189,8 @@ MutexFunction libcMutexFunction (std::atomic<MutexFunction>& cache, const char* 
     return function;
 }
 
-std::atomic<MutexFunction> libcLock{ nullptr };
-std::atomic<MutexFunction> libcTryLock{ nullptr };
+std::atomic<MutexFunction> libcLock { nullptr };
+std::atomic<MutexFunction> libcTryLock { nullptr };
 
 void noteLock() noexcept
 {

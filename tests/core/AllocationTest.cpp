@@ -16,7 +16,7 @@ public:
 
 TEST (RealTime, ProcessBlockAllocatesNothingAndTakesNoLock)
 {
-    if (!ondrel::test::heapCountingAvailable())
+    if (! ondrel::test::heapCountingAvailable())
         GTEST_SKIP() << "allocation counting is not compiled into this build";
 
     TesselProcessor processor;
@@ -93,7 +93,7 @@ TEST (RealTime, ProcessBlockAllocatesNothingAndTakesNoLock)
 
 TEST (RealTime, TheCounterSeesAllocationsAndLocks)
 {
-    if (!ondrel::test::heapCountingAvailable())
+    if (! ondrel::test::heapCountingAvailable())
         GTEST_SKIP() << "allocation counting is not compiled into this build";
 
     ondrel::test::ScopedHeapCounter counter;

@@ -16,7 +16,7 @@ struct StoreReader
     void run()
     {
         juce::Random random (4711);
-        while (!stop.load())
+        while (! stop.load())
         {
             const auto store = engine.getCaptureStore();
             if (store == nullptr)
@@ -31,7 +31,7 @@ struct StoreReader
                 ++inconsistent;
 
             const auto rate = store->getSampleRate();
-            if (!(rate > 0.0))
+            if (! (rate > 0.0))
                 ++inconsistent;
 
             float sum = 0.0f;
@@ -56,8 +56,8 @@ struct StoreReader
     }
 
     const SliceEngine& engine;
-    std::atomic<bool> stop{ false };
-    std::atomic<int> reads{ 0 }, emptyReads{ 0 }, inconsistent{ 0 };
+    std::atomic<bool> stop { false };
+    std::atomic<int> reads { 0 }, emptyReads { 0 }, inconsistent { 0 };
 };
 } // namespace
 
@@ -106,12 +106,12 @@ TEST (CaptureStoreConcurrency, HeldStoreOutlivesEveryLaterPrepare)
     ASSERT_NE (held, nullptr);
     const auto length = held->getRingLength();
 
-    std::atomic<bool> done{ false };
-    std::atomic<int> wrongReads{ 0 };
+    std::atomic<bool> done { false };
+    std::atomic<int> wrongReads { 0 };
     std::thread reader (
         [&]
         {
-            while (!done.load())
+            while (! done.load())
                 for (int i = 0; i < length; i += 4099)
                     if (held->sample (0, i) != 0.0f || held->sample (1, i) != 0.0f || held->peak (i / 256) != 0.0f)
                         ++wrongReads;

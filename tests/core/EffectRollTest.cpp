@@ -34,7 +34,7 @@ PanGains panReference (float p)
 // One effect alone at chance 1.
 SliceVoice rollAlone (int effect, float amount, double sampleRate = rate, juce::int64 seed = 1)
 {
-    std::array<float, numFx> chance{}, amounts{};
+    std::array<float, numFx> chance {}, amounts {};
     chance[(size_t) effect] = 1.0f;
     amounts[(size_t) effect] = amount;
     SliceVoice voice;
@@ -65,7 +65,7 @@ TEST (EffectRoll, EachEffectSetsItsFieldsFromItsIntensity)
         int repeats;
     };
     for (const auto& c :
-         { RepeatCase{ 0.0f, 2 }, { 0.3399f, 2 }, { 0.34f, 4 }, { 0.6699f, 4 }, { 0.67f, 8 }, { 1.0f, 8 } })
+         { RepeatCase { 0.0f, 2 }, { 0.3399f, 2 }, { 0.34f, 4 }, { 0.6699f, 4 }, { 0.67f, 8 }, { 1.0f, 8 } })
         EXPECT_EQ (rollAlone (fxDouble, c.amount).repeats, c.repeats) << c.amount;
 
     EXPECT_EQ (rollAlone (fxStretch, 0.0f).rate, 1.0);
@@ -84,7 +84,7 @@ TEST (EffectRoll, EachEffectSetsItsFieldsFromItsIntensity)
         int hold;
         float levels;
     };
-    for (const auto& c : { CrushCase{ 0.0f, 1, 65536.0f }, { 0.5f, 8, 1024.0f }, { 1.0f, 16, 16.0f } })
+    for (const auto& c : { CrushCase { 0.0f, 1, 65536.0f }, { 0.5f, 8, 1024.0f }, { 1.0f, 16, 16.0f } })
     {
         const auto voice = rollAlone (fxCrush, c.amount);
         EXPECT_EQ (voice.crushHold, c.hold) << c.amount;
@@ -137,7 +137,7 @@ TEST (EffectRoll, FilterTypeCutOffAndDamping)
 
 TEST (EffectRoll, PanAtIntensityZeroStaysCentredButDrawsItsPosition)
 {
-    std::array<float, numFx> chance{}, amount{};
+    std::array<float, numFx> chance {}, amount {};
     chance[fxPan] = 1.0f;
     SliceVoice voice;
     juce::Random random (42), reference (42);
@@ -153,7 +153,7 @@ TEST (EffectRoll, PanAtIntensityZeroStaysCentredButDrawsItsPosition)
 
 TEST (EffectRoll, NoChanceDrawsNothingAndGivesNoFlags)
 {
-    std::array<float, numFx> chance{}, amount{};
+    std::array<float, numFx> chance {}, amount {};
     chance.fill (0.0f);
     chance[fxCrush] = -1.0f;
     amount.fill (1.0f);
@@ -165,8 +165,8 @@ TEST (EffectRoll, NoChanceDrawsNothingAndGivesNoFlags)
 
 TEST (EffectRoll, DrawsInTheFixedOrderWithEachEffectsExtraDraws)
 {
-    const std::array<float, numFx> chance{ 0.5f, 0.3f, 0.7f, 0.5f, 0.5f, 0.6f, 0.4f, 0.5f, 0.0f };
-    const std::array<float, numFx> amount{ 0.5f, 0.8f, 0.2f, 0.9f, 0.4f, 0.7f, 0.6f, 0.3f, 1.0f };
+    const std::array<float, numFx> chance { 0.5f, 0.3f, 0.7f, 0.5f, 0.5f, 0.6f, 0.4f, 0.5f, 0.0f };
+    const std::array<float, numFx> amount { 0.5f, 0.8f, 0.2f, 0.9f, 0.4f, 0.7f, 0.6f, 0.3f, 1.0f };
     int seenFlags = 0;
 
     for (juce::int64 seed = 1; seed <= 200; ++seed)
@@ -182,7 +182,7 @@ TEST (EffectRoll, DrawsInTheFixedOrderWithEachEffectsExtraDraws)
         int expected = 0;
         const auto roll = [&] (int fx)
         {
-            if (!(chance[(size_t) fx] > 0.0f))
+            if (! (chance[(size_t) fx] > 0.0f))
                 return false;
             const bool hit = chance[(size_t) fx] > reference.nextFloat();
             expected |= hit ? fxFlag (fx) : 0;
@@ -426,7 +426,7 @@ TEST (EffectHeard, FilterIsTheStateVariableFilterOfTheDrawnType)
 
     // Resonant low-pass at 200 Hz or high-pass at 3000 Hz; and at 8 kHz the
     // open low-pass limited to 3600 Hz, K = 2.
-    for (const auto& c : { Case{ 48000.0, 1.0f }, Case{ 8000.0, 0.0f } })
+    for (const auto& c : { Case { 48000.0, 1.0f }, Case { 8000.0, 0.0f } })
     {
         SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz");
         constexpr juce::int64 seed = 8;

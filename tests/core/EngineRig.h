@@ -74,7 +74,7 @@ inline Output run (SliceEngine& engine, const SliceSettings& settings, const std
                    const std::vector<float>* right, double tempo, Clock clock,
                    const std::function<int (int)>& blockSize)
 {
-    Output out{ left, right != nullptr ? *right : std::vector<float>() };
+    Output out { left, right != nullptr ? *right : std::vector<float>() };
     const auto total = (int) left.size();
 
     for (int position = 0, block = 0; position < total; ++block)
@@ -133,7 +133,7 @@ inline int quietestOffset (const SliceEngine& engine, double firstSample)
 inline const SliceVoice* playingVoice (const SliceEngine& engine)
 {
     for (const auto& v : engine.voices)
-        if (v.active && !v.releasing)
+        if (v.active && ! v.releasing)
             return &v;
     return nullptr;
 }

@@ -46,12 +46,12 @@ std::vector<float> poisonedNoise (int numSamples, juce::int64 seed)
     return x;
 }
 
-bool isBad (float x) { return !std::isfinite (x); }
+bool isBad (float x) { return ! std::isfinite (x); }
 
 ::testing::AssertionResult allFinite (const std::vector<float>& samples)
 {
     for (size_t i = 0; i < samples.size(); ++i)
-        if (!std::isfinite (samples[i]))
+        if (! std::isfinite (samples[i]))
             return ::testing::AssertionFailure() << "sample " << i << " is " << samples[i];
     return ::testing::AssertionSuccess();
 }

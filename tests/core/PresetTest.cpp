@@ -115,7 +115,7 @@ const char* const effectIds[] = {
 // The 25 parameters a preset sets, with their expected values.
 std::vector<std::pair<juce::String, float>> presetValues (const ExpectedPreset& p)
 {
-    std::vector<std::pair<juce::String, float>> values{
+    std::vector<std::pair<juce::String, float>> values {
         { "freq", p.freq },     { "lock", p.lock }, { "length", p.length },     { "slices", p.slices },
         { "random", p.random }, { "mix", p.mix },   { "feedback", p.feedback },
     };

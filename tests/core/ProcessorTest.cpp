@@ -138,8 +138,8 @@ TEST (ProcessorLayout, HoldsTheTwentySixParametersInOrder)
 TEST (ProcessorLayout, ChoiceListsAndTheirTables)
 {
     TesselProcessor processor;
-    const juce::StringArray divisions{ "1/32", "1/16", "1/12", "1/8", "1/6", "1/4", "1/2", "1/1" };
-    const juce::StringArray slices{ "2", "3", "4", "6", "8", "12", "16" };
+    const juce::StringArray divisions { "1/32", "1/16", "1/12", "1/8", "1/6", "1/4", "1/2", "1/1" };
+    const juce::StringArray slices { "2", "3", "4", "6", "8", "12", "16" };
 
     for (auto* id : { "freq", "length" })
     {

@@ -71,7 +71,7 @@ TEST (BlockSizeInvariance, OutputIsBitIdenticalWhateverTheHostsBlocks)
                 for (size_t s = 0; s < out.left.size(); ++s)
                 {
                     ASSERT_EQ (out.left[s], reference.left[s]) << s;
-                    if (!mono)
+                    if (! mono)
                     {
                         ASSERT_EQ (out.right[s], reference.right[s]) << s;
                     }

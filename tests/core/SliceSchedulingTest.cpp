@@ -330,11 +330,11 @@ TEST (SliceSchedule, DoubledSlicesAndTheSliceAfterThemAreAligned)
         EXPECT_EQ (voice->repeats, doubled ? 4 : 1);
 
         const auto plainStart = (double) engine->captureStart + (step % slicesPerWindow) * stepSamples;
-        const bool shouldAlign = doubled || !previousPlain;
+        const bool shouldAlign = doubled || ! previousPlain;
         EXPECT_EQ (voice->start, plainStart + (shouldAlign ? quietestOffset (*engine, plainStart) : 0));
 
-        afterDoubled += (!doubled && !previousPlain && step > 0) ? 1 : 0;
-        previousPlain = !doubled;
+        afterDoubled += (! doubled && ! previousPlain && step > 0) ? 1 : 0;
+        previousPlain = ! doubled;
         processSamples (*engine, settings, stepSamples - 1, tempo, &input, step * stepSamples + 1);
     }
 

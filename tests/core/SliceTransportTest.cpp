@@ -37,7 +37,7 @@ protected:
     bool allFinite() const
     {
         for (size_t i = 0; i < left.size(); ++i)
-            if (!std::isfinite (left[i]) || !std::isfinite (right[i]))
+            if (! std::isfinite (left[i]) || ! std::isfinite (right[i]))
                 return false;
         return true;
     }

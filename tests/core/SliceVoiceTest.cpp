@@ -58,7 +58,7 @@ protected:
     std::vector<float> render (SliceVoice& v, int n, std::vector<float>* right = nullptr)
     {
         std::vector<float> left ((size_t) n, 0.0f), r ((size_t) n, 0.0f), sendL ((size_t) n), sendR ((size_t) n);
-        const slicer::VoiceTargets targets{ left.data(), r.data(), sendL.data(), sendR.data() };
+        const slicer::VoiceTargets targets { left.data(), r.data(), sendL.data(), sendR.data() };
         const auto ring = slicer::ringViewOf (*engine);
         SliceVoice voices[SliceEngine::numVoices];
         voices[0] = v;
@@ -303,7 +303,7 @@ TEST_F (VoiceRender, SendCarriesTheVoiceOutputScaled)
     voices[2].gain = 1.0f;
 
     float wetL = 0, wetR = 0, sendL = 0, sendR = 0;
-    const slicer::VoiceTargets targets{ &wetL, &wetR, &sendL, &sendR };
+    const slicer::VoiceTargets targets { &wetL, &wetR, &sendL, &sendR };
     slicer::renderVoices (voices, slicer::ringViewOf (*engine), targets, 0);
 
     EXPECT_FLOAT_EQ (wetL, ramp (1000) * centreGain() + ramp (2300) * centreGain());

@@ -68,16 +68,16 @@ float defaultOf (TesselProcessor& processor, const juce::String& id)
         const auto id = ranged->getParameterID();
         const auto raw = rawValue (processor, id);
         const auto& range = ranged->getNormalisableRange();
-        if (!std::isfinite (raw) || raw < range.start || raw > range.end)
+        if (! std::isfinite (raw) || raw < range.start || raw > range.end)
             return ::testing::AssertionFailure() << id << " holds " << raw;
         const auto normalised = ranged->getValue();
-        if (!std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
+        if (! std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
             return ::testing::AssertionFailure() << id << " is normalised to " << normalised;
     }
     for (size_t i = 0; i < processor.vary.ranges.size(); ++i)
     {
         const auto range = processor.vary.ranges[i].load();
-        if (!(range >= 0.0f && range <= 0.5f))
+        if (! (range >= 0.0f && range <= 0.5f))
             return ::testing::AssertionFailure() << "vary range " << i << " is " << range;
     }
     const auto rate = processor.vary.rateIndex.load();
@@ -503,7 +503,7 @@ juce::String nested (int depth)
 
 const std::vector<BadState>& badStates()
 {
-    static const std::vector<BadState> cases{
+    static const std::vector<BadState> cases {
         { "empty", [] { return juce::MemoryBlock(); }, true },
         { "eight bytes",
           [] {

@@ -40,13 +40,13 @@ public:
 
     TinyProcessor()
     {
-        addParameter (new juce::AudioParameterFloat (juce::ParameterID{ "f", 1 }, "F", 0.0f, 1.0f, 0.5f));
-        addParameter (new juce::AudioParameterChoice (juce::ParameterID{ "c", 1 }, "C", { "a", "b", "c" }, 0));
-        addParameter (new juce::AudioParameterBool (juce::ParameterID{ "b", 1 }, "B", false));
-        addParameter (new juce::AudioParameterInt (juce::ParameterID{ "i", 1 }, "I", 0, 10, 5));
-        addParameter (new juce::AudioParameterFloat (juce::ParameterID{ "s", 1 }, "S",
+        addParameter (new juce::AudioParameterFloat (juce::ParameterID { "f", 1 }, "F", 0.0f, 1.0f, 0.5f));
+        addParameter (new juce::AudioParameterChoice (juce::ParameterID { "c", 1 }, "C", { "a", "b", "c" }, 0));
+        addParameter (new juce::AudioParameterBool (juce::ParameterID { "b", 1 }, "B", false));
+        addParameter (new juce::AudioParameterInt (juce::ParameterID { "i", 1 }, "I", 0, 10, 5));
+        addParameter (new juce::AudioParameterFloat (juce::ParameterID { "s", 1 }, "S",
                                                      juce::NormalisableRange<float> (0.0f, 100.0f, 5.0f), 50.0f));
-        addParameter (new juce::AudioParameterFloat (juce::ParameterID{ "g", 1 }, "G",
+        addParameter (new juce::AudioParameterFloat (juce::ParameterID { "g", 1 }, "G",
                                                      juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f));
         addParameter (new PlainParameter());
     }
@@ -255,7 +255,7 @@ TEST_F (VaryModelTest, ApplyLeavesValuesUnchangedWhereNothingVaries)
 
     for (const auto& c : cases)
     {
-        std::array<float, qv::vary::maxParameters> offsets{};
+        std::array<float, qv::vary::maxParameters> offsets {};
         if (c.index >= 0 && c.index < qv::vary::maxParameters)
         {
             model.ranges[(size_t) c.index].store (c.range);
@@ -303,7 +303,7 @@ TEST_F (VaryModelTest, ApplyMovesOnTheNormalisedScaleClampsAndSnaps)
 
     for (const auto& c : cases)
     {
-        std::array<float, qv::vary::maxParameters> offsets{};
+        std::array<float, qv::vary::maxParameters> offsets {};
         offsets[(size_t) c.index] = c.offset;
         model.ranges[(size_t) c.index].store (c.range);
 
@@ -321,7 +321,7 @@ TEST_F (VaryModelTest, ApplyKeepsSteppedAndIntegerValuesOnTheirSteps)
 
     for (int n = 0; n < 500; ++n)
     {
-        std::array<float, qv::vary::maxParameters> offsets{};
+        std::array<float, qv::vary::maxParameters> offsets {};
         offsets[TinyProcessor::steppedIndex] = random.nextFloat() * 2.0f - 1.0f;
         offsets[TinyProcessor::intIndex] = random.nextFloat() * 2.0f - 1.0f;
 
@@ -425,7 +425,7 @@ TEST_F (VaryModelTest, NewTargetEveryFourBeatsAt120BpmReachedWithin30Ms)
         EXPECT_EQ (model.liveOffsets[i].load(), model.offsets[i]);
     }
 
-    EXPECT_EQ (newTargetBlocks, (std::vector<int>{ 0, 200, 400, 600 }));
+    EXPECT_EQ (newTargetBlocks, (std::vector<int> { 0, 200, 400, 600 }));
 }
 
 TEST_F (VaryModelTest, StoppedHostSwitchesToTheModelsOwnCounter)
@@ -478,7 +478,7 @@ TEST_F (VaryModelTest, StoppedHostSwitchesToTheModelsOwnCounter)
 
     // Without any tempo from the host the counter runs at 120 bpm.
     const auto elapsedNow = model.samplesElapsed;
-    model.advance (rate48k, qv::vary::ClockPosition{}, block);
+    model.advance (rate48k, qv::vary::ClockPosition {}, block);
     EXPECT_EQ (model.lastStep, (int64_t) std::floor (elapsedNow / rate48k * 120.0 / 60.0 / 0.0625));
 }
 
@@ -693,7 +693,7 @@ TEST_F (VaryModelTest, RestoreClampsRangesAndRate)
                 { "f", &c.f }, { "s", &c.s }, { "c", &c.c }, { "qv_rate", &c.rate }
             };
             for (const auto& [name, value] : properties)
-                if (!value->isVoid())
+                if (! value->isVoid())
                     vary.setProperty (name, *value, nullptr);
             state.appendChild (vary, nullptr);
         }

@@ -9,8 +9,8 @@ constexpr juce::uint32 fourCC (const char (&code)[5])
            | (juce::uint32) code[3];
 }
 
-const std::array<juce::uint32, 4> componentWords{ 0xABCDEF01u, 0x9182FAEBu, fourCC ("Nrvn"), fourCC ("Tssl") };
-const std::array<juce::uint32, 4> controllerWords{ 0xABCDEF01u, 0x1234ABCDu, fourCC ("Nrvn"), fourCC ("Tssl") };
+const std::array<juce::uint32, 4> componentWords { 0xABCDEF01u, 0x9182FAEBu, fourCC ("Nrvn"), fourCC ("Tssl") };
+const std::array<juce::uint32, 4> controllerWords { 0xABCDEF01u, 0x1234ABCDu, fourCC ("Nrvn"), fourCC ("Tssl") };
 
 FactoryInfo readFactory()
 {
@@ -107,12 +107,12 @@ TEST (Identity, TheComponentClassIdHasTheSdkByteLayout)
 
 #if JUCE_WINDOWS
     // COM order: the first word and the halves of the second little-endian.
-    const std::array<juce::uint8, 16> expected{ 0x01, 0xEF, 0xCD, 0xAB, 0x82, 0x91, 0xEB, 0xFA,
-                                                'N',  'r',  'v',  'n',  'T',  's',  's',  'l' };
+    const std::array<juce::uint8, 16> expected { 0x01, 0xEF, 0xCD, 0xAB, 0x82, 0x91, 0xEB, 0xFA,
+                                                 'N',  'r',  'v',  'n',  'T',  's',  's',  'l' };
 #else
     // Elsewhere the SDK stores all four words most significant byte first.
-    const std::array<juce::uint8, 16> expected{ 0xAB, 0xCD, 0xEF, 0x01, 0x91, 0x82, 0xFA, 0xEB,
-                                                'N',  'r',  'v',  'n',  'T',  's',  's',  'l' };
+    const std::array<juce::uint8, 16> expected { 0xAB, 0xCD, 0xEF, 0x01, 0x91, 0x82, 0xFA, 0xEB,
+                                                 'N',  'r',  'v',  'n',  'T',  's',  's',  'l' };
 #endif
     EXPECT_EQ (info.classes[0].classId, expected);
 }

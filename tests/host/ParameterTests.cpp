@@ -96,8 +96,8 @@ TEST (Parameters, ChoiceTextsFollowTheirLists)
     auto instance = hosttest::newInstance();
     ASSERT_NE (instance, nullptr);
 
-    const juce::StringArray divisions{ "1/32", "1/16", "1/12", "1/8", "1/6", "1/4", "1/2", "1/1" };
-    const juce::StringArray counts{ "2", "3", "4", "6", "8", "12", "16" };
+    const juce::StringArray divisions { "1/32", "1/16", "1/12", "1/8", "1/6", "1/4", "1/2", "1/1" };
+    const juce::StringArray counts { "2", "3", "4", "6", "8", "12", "16" };
 
     for (const auto* id : { "freq", "length" })
         for (int i = 0; i < divisions.size(); ++i)

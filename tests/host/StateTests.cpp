@@ -81,8 +81,8 @@ TEST (State, AFreshInstanceSavesEverydayChopDarkThemeAndAnEmptyVary)
         const char* id;
         double value;
     };
-    for (const auto& c : { Case{ "freq", 3 }, Case{ "lock", 1 }, Case{ "slices", 4 }, Case{ "random", 0.6 },
-                           Case{ "smooth", 5 }, Case{ "pan_amt", 0.6 }, Case{ "crush_chance", 0 } })
+    for (const auto& c : { Case { "freq", 3 }, Case { "lock", 1 }, Case { "slices", 4 }, Case { "random", 0.6 },
+                           Case { "smooth", 5 }, Case { "pan_amt", 0.6 }, Case { "crush_chance", 0 } })
     {
         auto* param = xml->getChildByAttribute ("id", c.id);
         ASSERT_NE (param, nullptr) << c.id;
@@ -250,7 +250,7 @@ TEST (State, TheRootNameIsMatchedIgnoringCaseAndOtherwiseIgnored)
     };
 
     for (const auto& c :
-         { Case{ "tessel", true }, Case{ "TESSEL", true }, Case{ "Tessle", false }, Case{ "Other", false } })
+         { Case { "tessel", true }, Case { "TESSEL", true }, Case { "Tessle", false }, Case { "Other", false } })
     {
         SCOPED_TRACE (c.root);
         auto source = hosttest::newInstance();

@@ -20,7 +20,7 @@ void print (const juce::String& line) { std::cout << line << std::endl; }
 // numeric IDs a host sees.
 juce::StringArray knownParameterIds()
 {
-    juce::StringArray ids{ "freq", "lock", "length", "slices", "random", "mix", "feedback", "smooth" };
+    juce::StringArray ids { "freq", "lock", "length", "slices", "random", "mix", "feedback", "smooth" };
     for (auto* fx : { "double", "stretch", "pan", "reverse", "reverb", "filter", "flutter", "tape", "crush" })
     {
         ids.add (juce::String (fx) + "_chance");
@@ -39,7 +39,7 @@ juce::String textIdOf (const juce::HostedAudioProcessorParameter& parameter)
 
 bool loadStateFile (juce::AudioPluginInstance& instance, const juce::File& file, juce::String& error)
 {
-    if (!file.existsAsFile())
+    if (! file.existsAsFile())
     {
         error = "state file not found: " + file.getFullPathName();
         return false;
@@ -52,7 +52,7 @@ bool loadStateFile (juce::AudioPluginInstance& instance, const juce::File& file,
     }
 
     juce::MemoryBlock block;
-    if (!file.loadFileAsData (block) || hoststate::pluginXml (block) == nullptr)
+    if (! file.loadFileAsData (block) || hoststate::pluginXml (block) == nullptr)
     {
         error = "not a state file: " + file.getFullPathName();
         return false;
@@ -60,7 +60,7 @@ bool loadStateFile (juce::AudioPluginInstance& instance, const juce::File& file,
 
     // A plug-in blob (as the plug-in itself writes it) is handed over the way
     // the host's own saved form would carry it.
-    if (!hoststate::isHostBlob (block))
+    if (! hoststate::isHostBlob (block))
         block = hoststate::wrapComponentState (block);
 
     instance.setStateInformation (block.getData(), (int) block.getSize());
@@ -103,7 +103,7 @@ bool setValues (juce::AudioPluginInstance& instance, const SetupOptions& setup, 
         }
 
         const auto normalised = hostedparams::normalisedFor (*parameter, value, error);
-        if (!normalised.has_value())
+        if (! normalised.has_value())
             return false;
 
         parameter->setValueNotifyingHost (*normalised);
@@ -118,8 +118,8 @@ bool saveStateFile (juce::AudioPluginInstance& instance, const juce::File& file,
     juce::MemoryBlock block;
     instance.getStateInformation (block);
 
-    if (block.isEmpty() || !file.getParentDirectory().createDirectory()
-        || !file.replaceWithData (block.getData(), block.getSize()))
+    if (block.isEmpty() || ! file.getParentDirectory().createDirectory()
+        || ! file.replaceWithData (block.getData(), block.getSize()))
     {
         error = "cannot write the state to " + file.getFullPathName();
         return false;
@@ -130,13 +130,13 @@ bool saveStateFile (juce::AudioPluginInstance& instance, const juce::File& file,
 
 bool applySetup (juce::AudioPluginInstance& instance, const SetupOptions& setup, juce::String& error)
 {
-    if (setup.stateIn.has_value() && !loadStateFile (instance, *setup.stateIn, error))
+    if (setup.stateIn.has_value() && ! loadStateFile (instance, *setup.stateIn, error))
         return false;
-    if (setup.program.has_value() && !chooseProgram (instance, *setup.program, error))
+    if (setup.program.has_value() && ! chooseProgram (instance, *setup.program, error))
         return false;
-    if (!setValues (instance, setup, error))
+    if (! setValues (instance, setup, error))
         return false;
-    if (setup.stateOut.has_value() && !saveStateFile (instance, *setup.stateOut, error))
+    if (setup.stateOut.has_value() && ! saveStateFile (instance, *setup.stateOut, error))
         return false;
     return true;
 }
@@ -166,25 +166,25 @@ bool render (const juce::File& bundle, const WavAudio& input, double tempo, int 
         return false;
 
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    if (!instance->setBusesLayout (layoutOf (set, set)))
+    if (! instance->setBusesLayout (layoutOf (set, set)))
     {
         error = "the plug-in refused the " + set.getDescription() + " layout";
         return false;
     }
 
-    if (!applySetup (*instance, setup, error))
+    if (! applySetup (*instance, setup, error))
         return false;
 
     instance->setNonRealtime (true);
     instance->prepareToPlay (input.sampleRate, blockSize);
 
     TransportPlayHead playHead (input.sampleRate, tempo);
-    playHead.setPlaying (!stopped);
+    playHead.setPlaying (! stopped);
     output = renderThrough (*instance, input.samples, playHead, { blockSize });
 
     instance->releaseResources();
 
-    if (!isFinite (output))
+    if (! isFinite (output))
     {
         error = "the plug-in produced non-finite samples";
         return false;
@@ -215,7 +215,7 @@ int runInfo (const juce::File& bundle)
 {
     PluginLoader loader (bundle);
     juce::String error;
-    if (!loader.scan (error))
+    if (! loader.scan (error))
         return fail (error);
 
     auto instance = loader.createInstance (44100.0, 512, error);
@@ -244,7 +244,7 @@ int runInfo (const juce::File& bundle)
 
     const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
     juce::StringArray layouts;
-    for (const auto& [in, out] : { std::pair{ mono, mono }, std::pair{ stereo, stereo }, std::pair{ mono, stereo } })
+    for (const auto& [in, out] : { std::pair { mono, mono }, std::pair { stereo, stereo }, std::pair { mono, stereo } })
         layouts.add (layoutName (in) + " -> " + layoutName (out) + ": "
                      + (instance->checkBusesLayoutSupported (layoutOf (in, out)) ? "accepted" : "refused"));
     print ("Layouts:     " + layouts.joinIntoString (", "));
@@ -284,14 +284,14 @@ int runRender (const juce::File& bundle, const RenderOptions& options)
 {
     WavAudio input;
     juce::String error;
-    if (!readWav (options.input, input, error))
+    if (! readWav (options.input, input, error))
         return fail (error);
 
     juce::AudioBuffer<float> output;
-    if (!render (bundle, input, options.tempo, options.blockSize, options.stopped, options.setup, output, error))
+    if (! render (bundle, input, options.tempo, options.blockSize, options.stopped, options.setup, output, error))
         return fail (error);
 
-    if (!writeWav24 (options.output, output, input.sampleRate, error))
+    if (! writeWav24 (options.output, output, input.sampleRate, error))
         return fail (error);
 
     print ("Wrote " + options.output.getFullPathName() + " (" + juce::String (output.getNumSamples()) + " samples, "
@@ -303,23 +303,23 @@ int runDemo (const juce::File& bundle, const juce::File& outputDir)
 {
     constexpr double sampleRate = 44100.0, tempo = 120.0;
 
-    if (!outputDir.createDirectory())
+    if (! outputDir.createDirectory())
         return fail ("cannot create " + outputDir.getFullPathName());
 
-    WavAudio loop{ makeDemoLoop (sampleRate, tempo, 2, 1), sampleRate };
+    WavAudio loop { makeDemoLoop (sampleRate, tempo, 2, 1), sampleRate };
     const auto loopFile = outputDir.getChildFile ("demo-loop.wav");
     const auto slicedFile = outputDir.getChildFile ("demo-sliced.wav");
 
     juce::String error;
-    if (!writeWav24 (loopFile, loop.samples, sampleRate, error))
+    if (! writeWav24 (loopFile, loop.samples, sampleRate, error))
         return fail (error);
 
     SetupOptions setup;
     setup.program = "Everyday Chop";
 
     juce::AudioBuffer<float> sliced;
-    if (!render (bundle, loop, tempo, 512, false, setup, sliced, error)
-        || !writeWav24 (slicedFile, sliced, sampleRate, error))
+    if (! render (bundle, loop, tempo, 512, false, setup, sliced, error)
+        || ! writeWav24 (slicedFile, sliced, sampleRate, error))
         return fail (error);
 
     print ("Demo loop:   " + loopFile.getFullPathName());
@@ -336,7 +336,7 @@ int runStateSave (const juce::File& bundle, const juce::File& output, SetupOptio
         return fail (error);
 
     setup.stateOut = output;
-    if (!applySetup (*instance, setup, error))
+    if (! applySetup (*instance, setup, error))
         return fail (error);
 
     print ("Wrote " + output.getFullPathName());
@@ -345,7 +345,7 @@ int runStateSave (const juce::File& bundle, const juce::File& output, SetupOptio
 
 int runStateShow (const juce::File& stateFile)
 {
-    if (!stateFile.existsAsFile())
+    if (! stateFile.existsAsFile())
         return fail ("state file not found: " + stateFile.getFullPathName());
     if (stateFile.getSize() > maxStateFileSize)
         return fail ("state file too large: " + stateFile.getFullPathName());

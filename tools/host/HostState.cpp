@@ -28,7 +28,7 @@ juce::MemoryBlock componentState (const juce::MemoryBlock& hostBlob)
 
     if (xml != nullptr && xml->hasTagName (hostTag))
         if (auto* component = xml->getChildByName (componentTag))
-            if (!result.fromBase64Encoding (component->getAllSubText()))
+            if (! result.fromBase64Encoding (component->getAllSubText()))
                 result.reset();
 
     return result;

@@ -48,7 +48,7 @@ std::optional<double> parseNumber (const juce::String& text)
     char* end = nullptr;
     const auto value = std::strtod (utf8.c_str(), &end);
 
-    if (end == utf8.c_str() || *end != '\0' || !std::isfinite (value))
+    if (end == utf8.c_str() || *end != '\0' || ! std::isfinite (value))
         return std::nullopt;
     return value;
 }
@@ -82,7 +82,7 @@ std::optional<float> normalisedFor (const juce::AudioProcessorParameter& paramet
         return std::nullopt;
     }
 
-    if (!number.has_value())
+    if (! number.has_value())
     {
         error = "not a number: \"" + plainText + "\"";
         return std::nullopt;

@@ -63,7 +63,7 @@ bool withFactory (const juce::File& bundle, juce::String& error, const std::func
     }
 
     juce::DynamicLibrary library;
-    if (!library.open (binary.getFullPathName()))
+    if (! library.open (binary.getFullPathName()))
     {
         error = "cannot open " + binary.getFullPathName();
         return false;
@@ -89,7 +89,7 @@ bool withFactory (const juce::File& bundle, juce::String& error, const std::func
         moduleEntry != nullptr ? moduleEntry (library.getNativeHandle()) : (initDll == nullptr || initDll());
     bool ok = false;
 
-    if (!entered)
+    if (! entered)
         error = "the module refused to start";
     else if (auto* factory = getFactory())
     {
@@ -120,7 +120,7 @@ bool readFactoryInfo (const juce::File& bundle, FactoryInfo& result, juce::Strin
         bundle, error,
         [&result] (IPluginFactory& factory)
         {
-            PFactoryInfo info{};
+            PFactoryInfo info {};
             if (factory.getFactoryInfo (&info) == kResultOk)
             {
                 result.vendor = fromChars (info.vendor, sizeof (info.vendor));
@@ -137,7 +137,7 @@ bool readFactoryInfo (const juce::File& bundle, FactoryInfo& result, juce::Strin
             const auto count = factory.countClasses();
             for (int32 i = 0; i < count; ++i)
             {
-                PClassInfo basic{};
+                PClassInfo basic {};
                 if (factory.getClassInfo (i, &basic) != kResultOk)
                     continue;
 
@@ -147,7 +147,7 @@ bool readFactoryInfo (const juce::File& bundle, FactoryInfo& result, juce::Strin
                 entry.category = fromChars (basic.category, sizeof (basic.category));
                 entry.name = fromChars (basic.name, sizeof (basic.name));
 
-                PClassInfo2 extended{};
+                PClassInfo2 extended {};
                 if (factory2 != nullptr && factory2->getClassInfo2 (i, &extended) == kResultOk)
                 {
                     entry.classFlags = extended.classFlags;
@@ -157,7 +157,7 @@ bool readFactoryInfo (const juce::File& bundle, FactoryInfo& result, juce::Strin
                     entry.sdkVersion = fromChars (extended.sdkVersion, sizeof (extended.sdkVersion));
                 }
 
-                PClassInfoW unicode{};
+                PClassInfoW unicode {};
                 if (factory3 != nullptr && factory3->getClassInfoUnicode (i, &unicode) == kResultOk)
                 {
                     entry.nameW = fromChar16s (unicode.name, std::size (unicode.name));

@@ -10,7 +10,7 @@
 // with its 16-byte identifier as the module stores it.
 struct FactoryClass
 {
-    std::array<juce::uint8, 16> classId{};
+    std::array<juce::uint8, 16> classId {};
     juce::int32 cardinality = 0;
     juce::String category, name;
 

@@ -6,13 +6,13 @@ bool PluginLoader::scan (juce::String& error)
 {
     descriptions.clear();
 
-    if (!bundle.exists())
+    if (! bundle.exists())
     {
         error = "plug-in not found: " + bundle.getFullPathName();
         return false;
     }
 
-    if (!format.fileMightContainThisPluginType (bundle.getFullPathName()))
+    if (! format.fileMightContainThisPluginType (bundle.getFullPathName()))
     {
         error = "not a VST3 bundle: " + bundle.getFullPathName();
         return false;
@@ -32,7 +32,7 @@ bool PluginLoader::scan (juce::String& error)
 std::unique_ptr<juce::AudioPluginInstance> PluginLoader::createInstance (double sampleRate, int blockSize,
                                                                          juce::String& error)
 {
-    if (descriptions.isEmpty() && !scan (error))
+    if (descriptions.isEmpty() && ! scan (error))
         return nullptr;
 
     juce::String message;

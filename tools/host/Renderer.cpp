@@ -51,7 +51,7 @@ bool isFinite (const juce::AudioBuffer<float>& buffer)
     {
         const auto* samples = buffer.getReadPointer (ch);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (!std::isfinite (samples[i]))
+            if (! std::isfinite (samples[i]))
                 return false;
     }
 

@@ -11,7 +11,7 @@ TransportPlayHead::TransportPlayHead (double rate, double bpm) :
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> TransportPlayHead::getPosition() const
 {
-    if (!reportsPosition)
+    if (! reportsPosition)
         return {};
 
     PositionInfo info;
@@ -29,7 +29,7 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> TransportPlayHead::getPosition
     info.setIsPlaying (playing);
     info.setIsLooping (looping);
     if (looping)
-        info.setLoopPoints (LoopPoints{ loopStart, loopEnd });
+        info.setLoopPoints (LoopPoints { loopStart, loopEnd });
 
     return info;
 }
@@ -48,7 +48,7 @@ void TransportPlayHead::setTimeSignature (int numerator, int denominator)
 
 void TransportPlayHead::setLoop (double startPpq, double endPpq)
 {
-    if (!(std::isfinite (startPpq) && std::isfinite (endPpq) && endPpq > startPpq))
+    if (! (std::isfinite (startPpq) && std::isfinite (endPpq) && endPpq > startPpq))
         return;
 
     looping = true;
@@ -58,7 +58,7 @@ void TransportPlayHead::setLoop (double startPpq, double endPpq)
 
 void TransportPlayHead::jumpTo (double newPpq)
 {
-    if (!std::isfinite (newPpq))
+    if (! std::isfinite (newPpq))
         return;
 
     ppq = newPpq;
@@ -67,7 +67,7 @@ void TransportPlayHead::jumpTo (double newPpq)
 
 void TransportPlayHead::advance (int numSamples)
 {
-    if (!playing || numSamples <= 0)
+    if (! playing || numSamples <= 0)
         return;
 
     timeInSamples += numSamples;
@@ -85,7 +85,7 @@ void TransportPlayHead::advance (int numSamples)
 int TransportPlayHead::samplesUntilLoopEnd() const
 {
     constexpr int noLimit = std::numeric_limits<int>::max();
-    if (!looping || !playing || ppq >= loopEnd)
+    if (! looping || ! playing || ppq >= loopEnd)
         return noLimit;
 
     const auto samples = std::ceil ((loopEnd - ppq) * samplesPerQuarter() - 1.0e-6);

@@ -92,14 +92,14 @@ bool readWav (const juce::File& file, WavAudio& result, juce::String& error)
         return false;
     }
 
-    if (!file.existsAsFile())
+    if (! file.existsAsFile())
     {
         error = "file not found: " + path;
         return false;
     }
 
     auto stream = std::make_unique<juce::FileInputStream> (file);
-    if (!stream->openedOk())
+    if (! stream->openedOk())
     {
         error = "cannot open " + path;
         return false;
@@ -131,7 +131,7 @@ bool readWav (const juce::File& file, WavAudio& result, juce::String& error)
         return false;
     }
 
-    if (!std::isfinite (rate) || rate < 1000.0 || rate > 768000.0)
+    if (! std::isfinite (rate) || rate < 1000.0 || rate > 768000.0)
     {
         error = "unsupported sample rate " + juce::String (rate) + " in " + path;
         return false;
@@ -153,7 +153,7 @@ bool readWav (const juce::File& file, WavAudio& result, juce::String& error)
     result.samples.setSize (channels, (int) frames);
     result.sampleRate = rate;
 
-    if (!reader->read (&result.samples, 0, (int) frames, 0, true, true))
+    if (! reader->read (&result.samples, 0, (int) frames, 0, true, true))
     {
         error = "could not read the audio of " + path;
         return false;
@@ -167,13 +167,13 @@ bool writeWav24 (const juce::File& file, const juce::AudioBuffer<float>& samples
 {
     const auto path = file.getFullPathName();
 
-    if (samples.getNumChannels() < 1 || !(sampleRate > 0.0))
+    if (samples.getNumChannels() < 1 || ! (sampleRate > 0.0))
     {
         error = "nothing to write to " + path;
         return false;
     }
 
-    if (file.isDirectory() || !file.getParentDirectory().createDirectory())
+    if (file.isDirectory() || ! file.getParentDirectory().createDirectory())
     {
         error = "cannot write " + path;
         return false;
@@ -184,7 +184,7 @@ bool writeWav24 (const juce::File& file, const juce::AudioBuffer<float>& samples
     juce::TemporaryFile temp (file);
     {
         auto stream = std::make_unique<juce::FileOutputStream> (temp.getFile());
-        if (!stream->openedOk())
+        if (! stream->openedOk())
         {
             error = "cannot write " + path;
             return false;
@@ -201,14 +201,14 @@ bool writeWav24 (const juce::File& file, const juce::AudioBuffer<float>& samples
 
         stream.release(); // the writer owns the stream now
 
-        if (!writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()))
+        if (! writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()))
         {
             error = "failed writing " + path;
             return false;
         }
     }
 
-    if (!temp.overwriteTargetFileWithTemporary())
+    if (! temp.overwriteTargetFileWithTemporary())
     {
         error = "cannot replace " + path;
         return false;

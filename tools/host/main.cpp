@@ -74,7 +74,7 @@ bool parseInteger (const juce::String& text, int lowest, int highest, const juce
                    juce::String& error)
 {
     const auto number = hostedparams::parseNumber (text);
-    if (!number.has_value() || *number != std::floor (*number) || *number < lowest || *number > highest)
+    if (! number.has_value() || *number != std::floor (*number) || *number < lowest || *number > highest)
     {
         error = what + " must be a whole number from " + juce::String (lowest) + " to " + juce::String (highest)
                 + ", not \"" + text + "\"";
@@ -91,7 +91,7 @@ bool parseSetupOption (const juce::String& option, Arguments& args, SetupOptions
 
     if (option == "--program")
     {
-        if (!args.value (option, value, error))
+        if (! args.value (option, value, error))
             return false;
         setup.program = value;
         return true;
@@ -99,9 +99,9 @@ bool parseSetupOption (const juce::String& option, Arguments& args, SetupOptions
 
     if (option == "--set")
     {
-        if (!args.value (option, value, error))
+        if (! args.value (option, value, error))
             return false;
-        if (!value.containsChar ('=') || value.upToFirstOccurrenceOf ("=", false, false).trim().isEmpty())
+        if (! value.containsChar ('=') || value.upToFirstOccurrenceOf ("=", false, false).trim().isEmpty())
         {
             error = "--set takes ID=VALUE, not \"" + value + "\"";
             return false;
@@ -113,7 +113,7 @@ bool parseSetupOption (const juce::String& option, Arguments& args, SetupOptions
 
     if (option == "--state")
     {
-        if (!args.value (option, value, error))
+        if (! args.value (option, value, error))
             return false;
         setup.stateIn = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         return true;
@@ -164,37 +164,37 @@ int run (juce::StringArray words)
         RenderOptions options;
         juce::StringArray files;
 
-        while (!args.empty())
+        while (! args.empty())
         {
             const auto word = args.take();
             juce::String value;
 
-            if (!word.startsWith ("--"))
+            if (! word.startsWith ("--"))
                 files.add (word);
             else if (word == "--stopped")
                 options.stopped = true;
             else if (word == "--tempo")
             {
-                if (!args.value (word, value, error))
+                if (! args.value (word, value, error))
                     return fail (error);
                 const auto tempo = hostedparams::parseNumber (value);
-                if (!tempo.has_value() || *tempo < 20.0 || *tempo > 999.0)
+                if (! tempo.has_value() || *tempo < 20.0 || *tempo > 999.0)
                     return fail ("--tempo must be a number from 20 to 999, not \"" + value + "\"");
                 options.tempo = *tempo;
             }
             else if (word == "--block")
             {
-                if (!args.value (word, value, error)
-                    || !parseInteger (value, 16, 8192, "--block", options.blockSize, error))
+                if (! args.value (word, value, error)
+                    || ! parseInteger (value, 16, 8192, "--block", options.blockSize, error))
                     return fail (error);
             }
             else if (word == "--save-state")
             {
-                if (!args.value (word, value, error))
+                if (! args.value (word, value, error))
                     return fail (error);
                 options.setup.stateOut = fileArgument (value);
             }
-            else if (!parseSetupOption (word, args, options.setup, error))
+            else if (! parseSetupOption (word, args, options.setup, error))
                 return fail (error);
         }
 
@@ -220,8 +220,8 @@ int run (juce::StringArray words)
         if (action == "save")
         {
             SetupOptions setup;
-            while (!args.empty())
-                if (!parseSetupOption (args.take(), args, setup, error))
+            while (! args.empty())
+                if (! parseSetupOption (args.take(), args, setup, error))
                     return fail (error);
             return runStateSave (bundle, file, setup);
         }
