@@ -1,5 +1,7 @@
 #include "TesselProcessor.h"
 
+#include "Utf8.h"
+
 #include <cmath>
 #include <limits>
 #include <set>
@@ -24,54 +26,6 @@ constexpr juce::uint32 envelopeMagic = 0x21324356;
 // all recurse per level, so a state built to nest deeply would exhaust the stack.
 constexpr int maximumElementDepth = 32;
 
-// Whether the bytes up to the first zero byte (or `length`) are UTF-8 as the
-// standard defines it. JUCE's own check lets overlong forms and encoded
-// surrogates through, and its reader then takes them for other characters.
-bool isWellFormedUtf8 (const char* text, int length) noexcept
-{
-    const auto* p = reinterpret_cast<const unsigned char*> (text);
-    const auto* end = p + length;
-
-    while (p < end && *p != 0)
-    {
-        const auto lead = *p++;
-        if (lead < 0x80)
-            continue;
-
-        int extra = 0;
-        unsigned char low = 0x80, high = 0xbf; // the range of the byte after the lead
-        if (lead >= 0xc2 && lead <= 0xdf)
-            extra = 1;
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            extra = 2;
-            if (lead == 0xe0)
-                low = 0xa0; // overlong below
-            else if (lead == 0xed)
-                high = 0x9f; // surrogates above
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            extra = 3;
-            if (lead == 0xf0)
-                low = 0x90; // overlong below
-            else if (lead == 0xf4)
-                high = 0x8f; // beyond U+10FFFF above
-        }
-        else
-            return false;
-
-        if (end - p < extra || *p < low || *p > high)
-            return false;
-        for (int i = 1; i < extra; ++i)
-            if ((p[i] & 0xc0) != 0x80)
-                return false;
-        p += extra;
-    }
-
-    return true;
-}
-
 // The XML text of a state block, in the envelope AudioProcessor::getXmlFromBinary
 // reads: empty unless the block starts with the magic number and declares a
 // positive length. A block that holds less text than it declares has been cut
@@ -90,7 +44,7 @@ juce::String textFromBinary (const void* data, int sizeInBytes)
     // We only ever write UTF-8. JUCE reads a malformed sequence as some other
     // character, so a damaged text could load as values that save differently.
     const auto* text = static_cast<const char*> (data) + 8;
-    if (! isWellFormedUtf8 (text, declaredLength))
+    if (! qv::isWellFormedUtf8 (text, declaredLength))
         return {};
 
     return juce::String::fromUTF8 (text, declaredLength);

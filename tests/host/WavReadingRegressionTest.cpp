@@ -109,7 +109,43 @@ TEST (WavReadingRegression, HeadersThatWouldMisleadJuceReaderAreRefusedFirst)
               },
               4 + 16 + 4),
           false, "20779 channels" },
+        // JUCE's XML parser read past the end of iXML text that ends inside
+        // a multi-byte character (the fuzzer's file, reduced).
+        { "iXML text cut inside a character",
+          riff (
+              [] (auto& out)
+              {
+                  putFormat (out, 1);
+                  out.write ("iXML", 4);
+                  put32 (out, 6);
+                  out.write ("<a>\xef\xbf", 5);
+                  out.writeByte ((char) 0xef);
+                  putData (out, 64);
+              }),
+          false, "iXML" },
+        { "axml text with an overlong form",
+          riff (
+              [] (auto& out)
+              {
+                  putFormat (out, 1);
+                  out.write ("axml", 4);
+                  put32 (out, 4);
+                  out.write ("<\xc0\xbc>", 4);
+                  putData (out, 64);
+              }),
+          false, "axml" },
         // What the checks must still let through.
+        { "sound mono with iXML metadata",
+          riff (
+              [] (auto& out)
+              {
+                  putFormat (out, 1);
+                  out.write ("iXML", 4);
+                  put32 (out, 36);
+                  out.write ("<BWFXML><NOTE>\xc3\xa9t\xc3\xa9</NOTE></BWFXML> ", 36);
+                  putData (out, 64);
+              }),
+          true, "" },
         { "sound stereo with a short sampler chunk",
           riff (
               [] (auto& out)

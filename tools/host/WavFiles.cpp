@@ -2,6 +2,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "Utf8.h"
+
 #include <cmath>
 
 namespace
@@ -18,6 +20,7 @@ constexpr int maxChannels = 64;
 //   (those inside the RIFF size) must fit in the file, except the audio
 //   data, which may be cut short: the check after parsing names such a file
 //   truncated.
+// - Its iXML and axml metadata must be valid UTF-8 (see below).
 // - It gives each channel beyond the speaker mask its own channel type, and
 //   counts past the last one for thousands of channels. More channels than
 //   we take are refused here, before it parses them.
@@ -73,6 +76,18 @@ juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize)
                    + juce::String::fromUTF8 (reinterpret_cast<const char*> (&type), 4)
                          .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ")
                    + "\" runs past the end of the file)";
+        }
+
+        // The reader parses these as XML text, and JUCE's parser reads past
+        // the end of a text that ends inside a multi-byte character.
+        if ((type == fourCC ("iXML") || type == fourCC ("axml")) && size > 0)
+        {
+            juce::MemoryBlock text;
+            in.setPosition (position + 8);
+            in.readIntoMemoryBlock (text, (juce::pointer_sized_int) size);
+            if (! qv::isWellFormedUtf8 (static_cast<const char*> (text.getData()), (int) text.getSize()))
+                return "damaged WAV file (its " + juce::String (type == fourCC ("iXML") ? "iXML" : "axml")
+                       + " metadata is not valid UTF-8 text)";
         }
 
         position += 8 + size + (size & 1);
