@@ -128,13 +128,13 @@ TEST (ConformanceInstances, InstancesComeAndGoWhileOthersPlay)
     juce::Random random (8);
     while (! allFinished())
     {
-        const auto& spec = session[(size_t) churned % std::size (session)];
+        const auto& slot = session[(size_t) churned % std::size (session)];
         {
-            auto passing = newInstance (spec.rate, spec.blockSize);
+            auto passing = newInstance (slot.rate, slot.blockSize);
             ASSERT_NE (passing, nullptr);
             Rig rig (*passing, 100 + churned);
-            rig.prepare (spec.rate, spec.blockSize);
-            EXPECT_TRUE (rig.play (spec.blockSize * 8, { spec.blockSize }));
+            rig.prepare (slot.rate, slot.blockSize);
+            EXPECT_TRUE (rig.play (slot.blockSize * 8, { slot.blockSize }));
             passing->releaseResources();
         }
 
