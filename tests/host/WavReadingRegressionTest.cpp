@@ -123,6 +123,18 @@ TEST (WavReadingRegression, HeadersThatWouldMisleadJuceReaderAreRefusedFirst)
                   putData (out, 64);
               }),
           false, "iXML" },
+        // ... and past the end of one that ends inside "&#x".
+        { "iXML text cut inside a character reference",
+          riff (
+              [] (auto& out)
+              {
+                  putFormat (out, 1);
+                  out.write ("iXML", 4);
+                  put32 (out, 8);
+                  out.write ("<a>&#X4\0", 8);
+                  putData (out, 64);
+              }),
+          false, "iXML" },
         { "axml text with an overlong form",
           riff (
               [] (auto& out)

@@ -79,15 +79,21 @@ juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize)
         }
 
         // The reader parses these as XML text, and JUCE's parser reads past
-        // the end of a text that ends inside a multi-byte character.
+        // the end of a text that ends inside a multi-byte character or inside
+        // a character reference ("&#x4"). A document ends with '>'.
         if ((type == fourCC ("iXML") || type == fourCC ("axml")) && size > 0)
         {
-            juce::MemoryBlock text;
+            juce::MemoryBlock bytes;
             in.setPosition (position + 8);
-            in.readIntoMemoryBlock (text, (juce::pointer_sized_int) size);
-            if (! qv::isWellFormedUtf8 (static_cast<const char*> (text.getData()), (int) text.getSize()))
-                return "damaged WAV file (its " + juce::String (type == fourCC ("iXML") ? "iXML" : "axml")
-                       + " metadata is not valid UTF-8 text)";
+            in.readIntoMemoryBlock (bytes, (juce::pointer_sized_int) size);
+            const auto* text = static_cast<const char*> (bytes.getData());
+            const auto textLength = (int) bytes.getSize();
+            const auto chunk = juce::String (type == fourCC ("iXML") ? "iXML" : "axml");
+
+            if (! qv::isWellFormedUtf8 (text, textLength))
+                return "damaged WAV file (its " + chunk + " metadata is not valid UTF-8 text)";
+            if (! juce::String::fromUTF8 (text, textLength).trimEnd().endsWithChar ('>'))
+                return "damaged WAV file (its " + chunk + " metadata is cut short)";
         }
 
         position += 8 + size + (size & 1);
