@@ -1,3 +1,4 @@
+#include "ExpectedPresets.h"
 #include "TesselProcessor.h"
 
 #include <gtest/gtest.h>
@@ -6,123 +7,21 @@
 
 namespace
 {
-struct ExpectedPreset
-{
-    const char* name;
-    float freq, lock, length, slices, random, mix, feedback;
-    float chance[9];
-    float amount[9];
-};
-
-// The factory presets as the plug-in must offer them, in program order.
-const ExpectedPreset expectedPresets[] = {
-    { "Init",
-      1,
-      1,
-      1,
-      4,
-      0.5f,
-      1,
-      0,
-      { 0, 0, 0, 0, 0, 0, 0, 0, 0 },
-      { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
-    { "Everyday Chop",
-      3,
-      1,
-      3,
-      4,
-      0.6f,
-      1,
-      0,
-      { 0.2f, 0.1f, 0.3f, 0.15f, 0.1f, 0.1f, 0.1f, 0.2f, 0 },
-      { 0.3f, 0.5f, 0.6f, 0.5f, 0.4f, 0.5f, 0.4f, 0.4f, 0.3f } },
-    { "Stutter",
-      1,
-      1,
-      1,
-      2,
-      0.4f,
-      1,
-      0,
-      { 0.6f, 0, 0.2f, 0.1f, 0, 0.2f, 0, 0.1f, 0 },
-      { 0.7f, 0.5f, 0.5f, 0.5f, 0.5f, 0.6f, 0.5f, 0.4f, 0.5f } },
-    { "Vocal Flip",
-      3,
-      0,
-      5,
-      4,
-      0.7f,
-      1,
-      0,
-      { 0, 0.3f, 0.4f, 0.3f, 0.35f, 0.15f, 0.2f, 0, 0 },
-      { 0.5f, 0.5f, 0.7f, 0.5f, 0.6f, 0.4f, 0.4f, 0.5f, 0.5f } },
-    { "Guitar Shards",
-      1,
-      1,
-      1,
-      6,
-      0.8f,
-      1,
-      0.1f,
-      { 0.1f, 0, 0.6f, 0.4f, 0.2f, 0.3f, 0, 0.3f, 0 },
-      { 0.4f, 0.5f, 0.8f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
-    { "Dusty Loop",
-      5,
-      1,
-      5,
-      2,
-      0.5f,
-      1,
-      0,
-      { 0, 0.2f, 0.1f, 0.1f, 0.15f, 0.4f, 0.6f, 0.7f, 0.3f },
-      { 0.5f, 0.4f, 0.3f, 0.5f, 0.4f, 0.5f, 0.6f, 0.5f, 0.3f } },
-    { "Breakbeat Cut",
-      1,
-      1,
-      1,
-      6,
-      0.55f,
-      1,
-      0,
-      { 0.35f, 0.05f, 0.1f, 0.15f, 0.05f, 0.15f, 0, 0.3f, 0.1f },
-      { 0.5f, 0.5f, 0.4f, 0.5f, 0.3f, 0.4f, 0.5f, 0.6f, 0.4f } },
-    { "Echo Trail",
-      3,
-      1,
-      3,
-      4,
-      0.3f,
-      0.8f,
-      0.6f,
-      { 0, 0.1f, 0.4f, 0.1f, 0.5f, 0.5f, 0.1f, 0.2f, 0 },
-      { 0.5f, 0.3f, 0.6f, 0.5f, 0.6f, 0.4f, 0.3f, 0.3f, 0.5f } },
-    { "Chaos",
-      0,
-      0,
-      1,
-      6,
-      1,
-      1,
-      0.4f,
-      { 0.5f, 0.4f, 0.6f, 0.5f, 0.3f, 0.5f, 0.4f, 0.4f, 0.3f },
-      { 0.8f, 0.7f, 1, 0.5f, 0.6f, 0.8f, 0.7f, 0.7f, 0.6f } },
-};
-
-const char* const effectIds[] = {
-    "double", "stretch", "pan", "reverse", "reverb", "filter", "flutter", "tape", "crush"
-};
+using presettest::ExpectedPreset;
+using presettest::expectedPresets;
 
 // The 25 parameters a preset sets, with their expected values.
 std::vector<std::pair<juce::String, float>> presetValues (const ExpectedPreset& p)
 {
     std::vector<std::pair<juce::String, float>> values {
-        { "freq", p.freq },     { "lock", p.lock }, { "length", p.length },     { "slices", p.slices },
-        { "random", p.random }, { "mix", p.mix },   { "feedback", p.feedback },
+        { "freq", (float) p.freq },     { "lock", p.lock ? 1.0f : 0.0f }, { "length", (float) p.length },
+        { "slices", (float) p.slices }, { "random", p.random },           { "mix", p.mix },
+        { "feedback", p.feedback },
     };
     for (int i = 0; i < 9; ++i)
     {
-        values.emplace_back (juce::String (effectIds[i]) + "_chance", p.chance[i]);
-        values.emplace_back (juce::String (effectIds[i]) + "_amt", p.amount[i]);
+        values.emplace_back (juce::String (presettest::expectedFxIds[i]) + "_chance", p.chance[i]);
+        values.emplace_back (juce::String (presettest::expectedFxIds[i]) + "_amt", p.amount[i]);
     }
     return values;
 }

@@ -1,114 +1,12 @@
+#include "ExpectedPresets.h"
 #include "HostTestSupport.h"
 
 namespace
 {
-const char* const fxIds[] = { "double", "stretch", "pan", "reverse", "reverb", "filter", "flutter", "tape", "crush" };
+using presettest::ExpectedPreset;
+using presettest::expectedPresets;
 
-struct Program
-{
-    const char* name;
-    int freq;
-    bool lock;
-    int length, slices;
-    double random, mix, feedback;
-    double chance[9], amount[9];
-};
-
-// Choice values are indices: freq and length into 1/32 .. 1/1, slices into 2 .. 16.
-const Program programs[] = {
-    { "Init",
-      1,
-      true,
-      1,
-      4,
-      0.5,
-      1,
-      0,
-      { 0, 0, 0, 0, 0, 0, 0, 0, 0 },
-      { 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5 } },
-    { "Everyday Chop",
-      3,
-      true,
-      3,
-      4,
-      0.6,
-      1,
-      0,
-      { 0.2, 0.1, 0.3, 0.15, 0.1, 0.1, 0.1, 0.2, 0 },
-      { 0.3, 0.5, 0.6, 0.5, 0.4, 0.5, 0.4, 0.4, 0.3 } },
-    { "Stutter",
-      1,
-      true,
-      1,
-      2,
-      0.4,
-      1,
-      0,
-      { 0.6, 0, 0.2, 0.1, 0, 0.2, 0, 0.1, 0 },
-      { 0.7, 0.5, 0.5, 0.5, 0.5, 0.6, 0.5, 0.4, 0.5 } },
-    { "Vocal Flip",
-      3,
-      false,
-      5,
-      4,
-      0.7,
-      1,
-      0,
-      { 0, 0.3, 0.4, 0.3, 0.35, 0.15, 0.2, 0, 0 },
-      { 0.5, 0.5, 0.7, 0.5, 0.6, 0.4, 0.4, 0.5, 0.5 } },
-    { "Guitar Shards",
-      1,
-      true,
-      1,
-      6,
-      0.8,
-      1,
-      0.1,
-      { 0.1, 0, 0.6, 0.4, 0.2, 0.3, 0, 0.3, 0 },
-      { 0.4, 0.5, 0.8, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5 } },
-    { "Dusty Loop",
-      5,
-      true,
-      5,
-      2,
-      0.5,
-      1,
-      0,
-      { 0, 0.2, 0.1, 0.1, 0.15, 0.4, 0.6, 0.7, 0.3 },
-      { 0.5, 0.4, 0.3, 0.5, 0.4, 0.5, 0.6, 0.5, 0.3 } },
-    { "Breakbeat Cut",
-      1,
-      true,
-      1,
-      6,
-      0.55,
-      1,
-      0,
-      { 0.35, 0.05, 0.1, 0.15, 0.05, 0.15, 0, 0.3, 0.1 },
-      { 0.5, 0.5, 0.4, 0.5, 0.3, 0.4, 0.5, 0.6, 0.4 } },
-    { "Echo Trail",
-      3,
-      true,
-      3,
-      4,
-      0.3,
-      0.8,
-      0.6,
-      { 0, 0.1, 0.4, 0.1, 0.5, 0.5, 0.1, 0.2, 0 },
-      { 0.5, 0.3, 0.6, 0.5, 0.6, 0.4, 0.3, 0.3, 0.5 } },
-    { "Chaos",
-      0,
-      false,
-      1,
-      6,
-      1,
-      1,
-      0.4,
-      { 0.5, 0.4, 0.6, 0.5, 0.3, 0.5, 0.4, 0.4, 0.3 },
-      { 0.8, 0.7, 1, 0.5, 0.6, 0.8, 0.7, 0.7, 0.6 } },
-};
-
-void expectProgramValues (juce::AudioPluginInstance& instance, const Program& p)
+void expectProgramValues (juce::AudioPluginInstance& instance, const ExpectedPreset& p)
 {
     SCOPED_TRACE (p.name);
     constexpr double tolerance = 1.0e-4;
@@ -123,7 +21,7 @@ void expectProgramValues (juce::AudioPluginInstance& instance, const Program& p)
 
     for (int i = 0; i < 9; ++i)
     {
-        const juce::String fx (fxIds[i]);
+        const juce::String fx (presettest::expectedFxIds[i]);
         EXPECT_NEAR (hosttest::plainValue (instance, fx + "_chance", 0, 1), p.chance[i], tolerance) << fx;
         EXPECT_NEAR (hosttest::plainValue (instance, fx + "_amt", 0, 1), p.amount[i], tolerance) << fx;
     }
@@ -137,7 +35,7 @@ TEST (Programs, TheNineFactoryProgramsInOrder)
 
     ASSERT_EQ (instance->getNumPrograms(), 9);
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ (instance->getProgramName (i), programs[i].name);
+        EXPECT_EQ (instance->getProgramName (i), expectedPresets[i].name);
 }
 
 TEST (Programs, ANewInstanceIsOnEverydayChopWithSmoothAtItsDefault)
@@ -146,7 +44,7 @@ TEST (Programs, ANewInstanceIsOnEverydayChopWithSmoothAtItsDefault)
     ASSERT_NE (instance, nullptr);
 
     EXPECT_EQ (instance->getCurrentProgram(), 1);
-    expectProgramValues (*instance, programs[1]);
+    expectProgramValues (*instance, expectedPresets[1]);
     EXPECT_EQ (hosttest::parameter (*instance, "freq")->getCurrentValueAsText(), "1/8");
 
     auto* smooth = hosttest::parameter (*instance, "smooth");
@@ -167,7 +65,7 @@ TEST (Programs, EachProgramChosenByTheHostSetsItsValues)
 
         hosttest::chooseProgram (*instance, k);
         EXPECT_EQ (instance->getCurrentProgram(), k);
-        expectProgramValues (*instance, programs[k]);
+        expectProgramValues (*instance, expectedPresets[k]);
     }
 }
 
