@@ -582,21 +582,21 @@ void runMemory (benchmark::State& state, double rate)
 
     std::unique_ptr<TesselProcessor> processor;
     {
-        AllocationWindow window;
+        ondrel::test::AllocationWindow window;
         processor = std::make_unique<TesselProcessor>();
         const auto tally = window.finish();
         result.constructionBytes = tally.bytes();
-        result.constructionCalls = tally.calls();
+        result.constructionCalls = tally.allocations();
         result.heldBytes = tally.heldBytes;
     }
 
     processor->setRateAndBufferSizeDetails (rate, blockSize);
     {
-        AllocationWindow window (ringThreshold);
+        ondrel::test::AllocationWindow window (ringThreshold);
         processor->prepareToPlay (rate, blockSize);
         const auto tally = window.finish();
         result.prepareBytes = tally.bytes();
-        result.prepareCalls = tally.calls();
+        result.prepareCalls = tally.allocations();
         result.ringBytes = tally.largeBytes;
         result.heldBytes += tally.heldBytes;
         result.ringHeldBytes = tally.largeHeldBytes;
@@ -604,11 +604,11 @@ void runMemory (benchmark::State& state, double rate)
 
     for (auto _ : state)
     {
-        AllocationWindow window (ringThreshold);
+        ondrel::test::AllocationWindow window (ringThreshold);
         processor->prepareToPlay (rate, blockSize);
         const auto tally = window.finish();
         result.secondPrepareBytes = tally.bytes();
-        result.secondPrepareCalls = tally.calls();
+        result.secondPrepareCalls = tally.allocations();
         result.secondPrepareReleases = tally.releases;
     }
 

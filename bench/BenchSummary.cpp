@@ -165,13 +165,13 @@ void printMemory (std::FILE* out)
     if (results().memory.empty())
         return;
 
-    if (! allocationCountingAvailable())
+    if (! ondrel::test::allocationCountingAvailable())
     {
         std::fprintf (out, "\n### Memory per instance: not counted in this build\n");
         return;
     }
 
-    const auto held = mallocCountingAvailable();
+    const auto held = ondrel::test::mallocCountingAvailable();
     std::fprintf (out, "\n### Memory per instance\n\n");
     std::fprintf (out,
                   "Held: heap bytes the instance holds after construction and one prepareToPlay (allocator usable "
@@ -286,7 +286,7 @@ std::vector<Target> evaluateTargets (const RunLength& run)
         targets.push_back (target);
     }
 
-    if (! results().memory.empty() && allocationCountingAvailable())
+    if (! results().memory.empty() && ondrel::test::allocationCountingAvailable())
     {
         Target target;
         target.what = "second prepareToPlay at the same rate allocates nothing (44.1 to 192 kHz)";

@@ -1,4 +1,4 @@
-#include "core/AllocationCounter.h"
+#include "AllocationCounter.h"
 
 #include "TesselProcessor.h"
 
@@ -16,7 +16,7 @@ public:
 
 TEST (RealTime, ProcessBlockAllocatesNothingAndTakesNoLock)
 {
-    if (! ondrel::test::heapCountingAvailable())
+    if (! ondrel::test::allocationCountingAvailable())
         GTEST_SKIP() << "allocation counting is not compiled into this build";
 
     TesselProcessor processor;
@@ -51,9 +51,9 @@ TEST (RealTime, ProcessBlockAllocatesNothingAndTakesNoLock)
     juce::AudioPlayHead::PositionInfo info;
     info.setBpm (140.0);
 
-    ondrel::test::HeapTally tally;
+    ondrel::test::AllocationTally tally;
     {
-        ondrel::test::ScopedHeapCounter counter;
+        ondrel::test::AllocationWindow counter;
         double beat = 0.0;
         for (int block = 0; block < 600; ++block)
         {
@@ -78,7 +78,7 @@ TEST (RealTime, ProcessBlockAllocatesNothingAndTakesNoLock)
         tally = counter.tally();
     }
 
-    EXPECT_EQ (tally.allocations, 0u);
+    EXPECT_EQ (tally.allocations(), 0u);
     EXPECT_EQ (tally.releases, 0u);
     if (ondrel::test::lockCountingAvailable())
     {
@@ -93,10 +93,10 @@ TEST (RealTime, ProcessBlockAllocatesNothingAndTakesNoLock)
 
 TEST (RealTime, TheCounterSeesAllocationsAndLocks)
 {
-    if (! ondrel::test::heapCountingAvailable())
+    if (! ondrel::test::allocationCountingAvailable())
         GTEST_SKIP() << "allocation counting is not compiled into this build";
 
-    ondrel::test::ScopedHeapCounter counter;
+    ondrel::test::AllocationWindow counter;
     // Through a volatile pointer, so that the compiler cannot elide the pairs.
     static void* volatile sink = nullptr;
     auto* p = new int (3);
@@ -111,7 +111,7 @@ TEST (RealTime, TheCounterSeesAllocationsAndLocks)
         const juce::ScopedLock sl (lock);
     }
     const auto tally = counter.tally();
-    EXPECT_GE (tally.allocations, 2u);
+    EXPECT_GE (tally.allocations(), 2u);
     EXPECT_GE (tally.releases, 2u);
     if (ondrel::test::lockCountingAvailable())
     {

@@ -1,46 +1,48 @@
 #include "AllocationCounter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-// The bench binary replaces the global operator new and delete, and on glibc
-// wraps malloc, calloc, realloc and free as well, so that a window can count
-// what one call (a prepareToPlay, a constructor) takes from the heap.
-// Sanitizer runtimes bring their own allocator; there nothing is replaced.
-
+// Sanitizer runtimes bring their own allocator and interceptors; there
+// nothing is replaced. The build says so too (ONDREL_ALLOCATION_COUNTING=0),
+// for compilers that do not announce every sanitizer.
+#if ! defined(ONDREL_ALLOCATION_COUNTING)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ONDREL_BENCH_COUNTING 0
+#define ONDREL_ALLOCATION_COUNTING 0
 #else
-#define ONDREL_BENCH_COUNTING 1
+#define ONDREL_ALLOCATION_COUNTING 1
+#endif
 #endif
 
-#if ONDREL_BENCH_COUNTING && defined(__GLIBC__)
-#define ONDREL_BENCH_COUNT_MALLOC 1
+#if ONDREL_ALLOCATION_COUNTING && defined(__GLIBC__)
+#define ONDREL_ALLOCATION_COUNT_LIBC 1
+#include <dlfcn.h>
+#include <malloc.h>
+#include <pthread.h>
+
 extern "C"
 {
     void* __libc_malloc (std::size_t size) noexcept;
     void* __libc_calloc (std::size_t count, std::size_t size) noexcept;
     void* __libc_realloc (void* pointer, std::size_t size) noexcept;
     void __libc_free (void* pointer) noexcept;
+    void* __libc_memalign (std::size_t alignment, std::size_t size) noexcept;
 }
 #else
-#define ONDREL_BENCH_COUNT_MALLOC 0
+#define ONDREL_ALLOCATION_COUNT_LIBC 0
 #endif
 
 namespace
 {
-// Plain pointers and sizes only: the hooks run before and after static
-// construction and must never allocate themselves.
-thread_local bench::AllocationTally* activeTally = nullptr;
+// The hooks run before and after static construction and on every thread:
+// plain pointers and sizes only, nothing that allocates.
+thread_local ondrel::test::AllocationTally* activeTally = nullptr;
 thread_local std::size_t activeLargeThreshold = 0;
 
-void noteHeld (void* pointer, bool acquired) noexcept
+[[maybe_unused]] void noteHeld (void* pointer, bool acquired) noexcept
 {
-#if ONDREL_BENCH_COUNT_MALLOC
+#if ONDREL_ALLOCATION_COUNT_LIBC
     auto* tally = activeTally;
     if (tally == nullptr || pointer == nullptr)
         return;
@@ -56,7 +58,7 @@ void noteHeld (void* pointer, bool acquired) noexcept
 #endif
 }
 
-void noteAllocation (std::size_t size, bool fromNew) noexcept
+[[maybe_unused]] void noteAllocation (std::size_t size, bool fromNew) noexcept
 {
     auto* tally = activeTally;
     if (tally == nullptr)
@@ -80,7 +82,7 @@ void noteAllocation (std::size_t size, bool fromNew) noexcept
     }
 }
 
-void noteRelease (void* pointer) noexcept
+[[maybe_unused]] void noteRelease (void* pointer) noexcept
 {
     if (pointer != nullptr && activeTally != nullptr)
     {
@@ -89,16 +91,16 @@ void noteRelease (void* pointer) noexcept
     }
 }
 
-void* noteAcquired (void* pointer) noexcept
+[[maybe_unused]] void* noteAcquired (void* pointer) noexcept
 {
     noteHeld (pointer, true);
     return pointer;
 }
 
-#if ONDREL_BENCH_COUNTING
+#if ONDREL_ALLOCATION_COUNTING
 void* rawAllocate (std::size_t size) noexcept
 {
-#if ONDREL_BENCH_COUNT_MALLOC
+#if ONDREL_ALLOCATION_COUNT_LIBC
     return __libc_malloc (size == 0 ? 1 : size);
 #else
     return std::malloc (size == 0 ? 1 : size);
@@ -110,16 +112,17 @@ void* rawAllocateAligned (std::size_t size, std::align_val_t alignment) noexcept
     auto align = static_cast<std::size_t> (alignment);
     if (align < sizeof (void*))
         align = sizeof (void*);
-
+#if ONDREL_ALLOCATION_COUNT_LIBC
+    return __libc_memalign (align, size == 0 ? 1 : size);
+#else
     void* pointer = nullptr;
-    if (posix_memalign (&pointer, align, size == 0 ? 1 : size) != 0)
-        return nullptr;
-    return pointer;
+    return posix_memalign (&pointer, align, size == 0 ? 1 : size) == 0 ? pointer : nullptr;
+#endif
 }
 
 void rawRelease (void* pointer) noexcept
 {
-#if ONDREL_BENCH_COUNT_MALLOC
+#if ONDREL_ALLOCATION_COUNT_LIBC
     __libc_free (pointer);
 #else
     std::free (pointer);
@@ -150,12 +153,12 @@ void countedDelete (void* pointer) noexcept
 #endif
 } // namespace
 
-namespace bench
+namespace ondrel::test
 {
 AllocationWindow::AllocationWindow (std::size_t largeThreshold) noexcept
 {
     activeLargeThreshold = largeThreshold;
-    activeTally = &tally;
+    activeTally = &counted;
 }
 
 AllocationWindow::~AllocationWindow() { finish(); }
@@ -167,16 +170,19 @@ AllocationTally AllocationWindow::finish() noexcept
         activeTally = nullptr;
         open = false;
     }
-    return tally;
+    return counted;
 }
 
-bool allocationCountingAvailable() noexcept { return ONDREL_BENCH_COUNTING != 0; }
-bool mallocCountingAvailable() noexcept { return ONDREL_BENCH_COUNT_MALLOC != 0; }
-} // namespace bench
+bool allocationCountingAvailable() noexcept { return ONDREL_ALLOCATION_COUNTING != 0; }
+bool mallocCountingAvailable() noexcept { return ONDREL_ALLOCATION_COUNT_LIBC != 0; }
+bool lockCountingAvailable() noexcept { return ONDREL_ALLOCATION_COUNT_LIBC != 0; }
+} // namespace ondrel::test
 
-#if ONDREL_BENCH_COUNTING
+#if ONDREL_ALLOCATION_COUNTING
 void* operator new (std::size_t size) { return countedNew (size); }
 void* operator new[] (std::size_t size) { return countedNew (size); }
+void* operator new (std::size_t size, std::align_val_t alignment) { return countedNewAligned (size, alignment); }
+void* operator new[] (std::size_t size, std::align_val_t alignment) { return countedNewAligned (size, alignment); }
 
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
@@ -189,9 +195,6 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
     noteAllocation (size, true);
     return noteAcquired (rawAllocate (size));
 }
-
-void* operator new (std::size_t size, std::align_val_t alignment) { return countedNewAligned (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment) { return countedNewAligned (size, alignment); }
 
 void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
@@ -219,7 +222,34 @@ void operator delete (void* pointer, std::align_val_t, const std::nothrow_t&) no
 void operator delete[] (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { countedDelete (pointer); }
 #endif
 
-#if ONDREL_BENCH_COUNT_MALLOC
+#if ONDREL_ALLOCATION_COUNT_LIBC
+namespace
+{
+using MutexFunction = int (*) (pthread_mutex_t*);
+
+// The C library's own functions, looked up on first use: a mutex may be
+// locked before this file's statics are initialised.
+MutexFunction libcMutexFunction (std::atomic<MutexFunction>& cache, const char* name) noexcept
+{
+    auto function = cache.load (std::memory_order_acquire);
+    if (function == nullptr)
+    {
+        function = reinterpret_cast<MutexFunction> (dlsym (RTLD_NEXT, name));
+        cache.store (function, std::memory_order_release);
+    }
+    return function;
+}
+
+std::atomic<MutexFunction> libcLock { nullptr };
+std::atomic<MutexFunction> libcTryLock { nullptr };
+
+void noteLock() noexcept
+{
+    if (auto* tally = activeTally)
+        ++tally->locks;
+}
+} // namespace
+
 extern "C"
 {
     void* malloc (std::size_t size) noexcept
@@ -246,6 +276,18 @@ extern "C"
     {
         noteRelease (pointer);
         __libc_free (pointer);
+    }
+
+    int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
+    {
+        noteLock();
+        return libcMutexFunction (libcLock, "pthread_mutex_lock") (mutex);
+    }
+
+    int pthread_mutex_trylock (pthread_mutex_t* mutex) noexcept
+    {
+        noteLock();
+        return libcMutexFunction (libcTryLock, "pthread_mutex_trylock") (mutex);
     }
 }
 #endif
