@@ -106,21 +106,9 @@ void Instance::finishBlock() noexcept
     playHead.advance (blockSize);
 }
 
-juce::Reverb::Parameters engineReverbParameters()
-{
-    juce::Reverb::Parameters parameters;
-    parameters.roomSize = 0.82f;
-    parameters.damping = 0.45f;
-    parameters.wetLevel = 0.33f;
-    parameters.dryLevel = 0.0f;
-    parameters.width = 1.0f;
-    parameters.freezeMode = 0.0f;
-    return parameters;
-}
-
 ReverbInstance::ReverbInstance()
 {
-    reverb.setParameters (engineReverbParameters());
+    reverb.setParameters (SliceEngine::reverbParameters());
     reverb.setSampleRate (sampleRate);
     reverb.reset();
 }

@@ -100,9 +100,6 @@ public:
     Checksum checksum;
 };
 
-// The shared reverb's settings in SliceEngine::prepare.
-juce::Reverb::Parameters engineReverbParameters();
-
 struct BlockStats
 {
     double meanNs = 0.0;

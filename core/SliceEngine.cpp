@@ -7,6 +7,18 @@
 
 #include <cmath>
 
+juce::Reverb::Parameters SliceEngine::reverbParameters() noexcept
+{
+    juce::Reverb::Parameters parameters;
+    parameters.roomSize = 0.82f;
+    parameters.damping = 0.45f;
+    parameters.wetLevel = 0.33f;
+    parameters.dryLevel = 0.0f;
+    parameters.width = 1.0f;
+    parameters.freezeMode = 0.0f;
+    return parameters;
+}
+
 int SliceEngine::ringLengthFor (double rate) noexcept
 {
     // 72 seconds plus 1 to 256 samples, always a whole number of peak blocks.
@@ -71,14 +83,7 @@ bool SliceEngine::prepare (double newSampleRate, int maximumBlockSize)
     wet.clear();
     reverbSend.clear();
 
-    juce::Reverb::Parameters parameters;
-    parameters.roomSize = 0.82f;
-    parameters.damping = 0.45f;
-    parameters.wetLevel = 0.33f;
-    parameters.dryLevel = 0.0f;
-    parameters.width = 1.0f;
-    parameters.freezeMode = 0.0f;
-    reverb.setParameters (parameters);
+    reverb.setParameters (reverbParameters());
     reverb.setSampleRate (newSampleRate);
 
     mixSmoother.reset (newSampleRate, 0.02);

@@ -115,6 +115,9 @@ struct SliceEngine
 
     static int ringLengthFor (double sampleRate) noexcept;
 
+    // The settings of the reverb the slices send to.
+    static juce::Reverb::Parameters reverbParameters() noexcept;
+
     double sampleRate = 44100.0;
     double bpm = 120.0;
     int maxBlockSize = 512;

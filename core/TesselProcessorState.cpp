@@ -225,6 +225,16 @@ float settledValue (const juce::RangedAudioParameter& parameter, float value)
     return x;
 }
 
+// Puts the parameter's default in place of a "PARAM" child's value; a child
+// that names no parameter of ours loses its value.
+void writeDefaultValue (juce::ValueTree& child, const juce::RangedAudioParameter* parameter)
+{
+    if (parameter != nullptr)
+        child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+    else
+        child.removeProperty (valueProperty, nullptr);
+}
+
 // Makes a loaded tree safe for the parameter state. A parameter value that is
 // not a usable number is treated as absent: the parameter takes its default,
 // as it does for a missing value. The parameter state binds a parameter to any
@@ -258,10 +268,7 @@ void sanitiseLoadedState (juce::ValueTree& state, juce::AudioProcessorValueTreeS
 
         // Written out as the default, so that the tree and a later save carry
         // the value the parameter takes.
-        if (parameter != nullptr)
-            child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
-        else
-            child.removeProperty (valueProperty, nullptr);
+        writeDefaultValue (child, parameter);
     }
 }
 
@@ -276,10 +283,7 @@ void sanitiseSavedState (juce::ValueTree& state, juce::AudioProcessorValueTreeSt
         if (! child.hasType (paramType) || isUsableNumber (child.getProperty (valueProperty)))
             continue;
 
-        if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
-            child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
-        else
-            child.removeProperty (valueProperty, nullptr);
+        writeDefaultValue (child, parameters.getParameter (child.getProperty (idProperty).toString()));
     }
 }
 

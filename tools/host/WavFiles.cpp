@@ -24,6 +24,13 @@ constexpr int maxChannels = 64;
 // - It gives each channel beyond the speaker mask its own channel type, and
 //   counts past the last one for thousands of channels. More channels than
 //   we take are refused here, before it parses them.
+// A chunk's four-character type, as far as it is printable.
+juce::String chunkName (int type)
+{
+    return juce::String::fromUTF8 (reinterpret_cast<const char*> (&type), 4)
+        .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ");
+}
+
 juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize)
 {
     const auto fourCC = [] (const char* text) { return (int) juce::ByteOrder::littleEndianInt (text); };
@@ -72,10 +79,7 @@ juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize)
         }
         else if (size > left)
         {
-            return "damaged WAV file (chunk \""
-                   + juce::String::fromUTF8 (reinterpret_cast<const char*> (&type), 4)
-                         .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ")
-                   + "\" runs past the end of the file)";
+            return "damaged WAV file (chunk \"" + chunkName (type) + "\" runs past the end of the file)";
         }
 
         // The reader parses these as XML text, and JUCE's parser reads past
@@ -88,7 +92,7 @@ juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize)
             in.readIntoMemoryBlock (bytes, (juce::pointer_sized_int) size);
             const auto* text = static_cast<const char*> (bytes.getData());
             const auto textLength = (int) bytes.getSize();
-            const auto chunk = juce::String (type == fourCC ("iXML") ? "iXML" : "axml");
+            const auto chunk = chunkName (type);
 
             if (! qv::isWellFormedUtf8 (text, textLength))
                 return "damaged WAV file (its " + chunk + " metadata is not valid UTF-8 text)";
