@@ -3,7 +3,7 @@
 #include "SliceFeedback.h"
 #include "SliceScheduler.h"
 #include "SliceVoiceRenderer.h"
-#include "VaryModel.h"
+#include "TempoSteps.h"
 
 #include <cmath>
 
@@ -205,8 +205,8 @@ void finishSubBlock (SliceEngine& e, float* outLeft, float* outRight, int o, int
 }
 } // namespace
 
-void SliceEngine::process (const SliceSettings& rawSettings, const SliceTransport& transport, float* const* channels,
-                           int numChannels, int numSamples) noexcept
+void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTransport& transport,
+                           float* const* channels, int numChannels, int numSamples) noexcept
 {
     if (! prepared || channels == nullptr || numChannels <= 0 || numSamples <= 0)
         return;
@@ -259,7 +259,7 @@ void SliceEngine::process (const SliceSettings& rawSettings, const SliceTranspor
         juce::FloatVectorOperations::clear (targets.sendRight, c);
 
         const auto stepAt = [&] (int i)
-        { return qv::vary::floorToStep ((startBeat + i * beatsPerSample) / settings.freqBeats); };
+        { return tempo::floorToStep ((startBeat + i * beatsPerSample) / settings.freqBeats); };
 
         // Steps never decrease within a sub-block, so when both ends are on
         // the current step no sample inside starts a slice.

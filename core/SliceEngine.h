@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptureStore.h"
+#include "HostTransport.h"
 #include "Tables.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -63,15 +64,6 @@ struct SliceSettings
     std::array<float, numFx> amount {};
 };
 
-// What the slicer needs of the host's transport for one block. The processor
-// fills it from the play head; non-finite values arrive as absent.
-struct SliceTransport
-{
-    double tempo = 120.0;
-    double beat = 0.0;
-    bool playing = false;
-};
-
 // The whole signal state of the slicer. The processor owns one, prepares it on
 // the host's preparation thread and runs it on the audio thread; it knows
 // nothing of the host. The message thread only reads the published status
@@ -89,7 +81,7 @@ struct SliceEngine
     bool isPrepared() const noexcept { return prepared; }
 
     // Processes one block in place: one channel (mono) or two (left, right).
-    void process (const SliceSettings& settings, const SliceTransport& transport, float* const* channels,
+    void process (const SliceSettings& settings, const tempo::HostTransport& transport, float* const* channels,
                   int numChannels, int numSamples) noexcept;
 
     // The store that readers on other threads copy from; holding the returned

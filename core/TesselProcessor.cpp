@@ -17,27 +17,6 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat (const juce::String& id, co
     return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, minimum, maximum,
                                                         defaultValue);
 }
-
-// The host's transport as the slicer reads it: tempo 120 when absent, beat 0
-// when absent, playing only with a position in quarter notes. Non-finite
-// values count as absent.
-SliceTransport transportFrom (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
-{
-    SliceTransport transport;
-    if (! position.hasValue())
-        return transport;
-
-    if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm))
-        transport.tempo = *bpm;
-
-    if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
-    {
-        transport.beat = *ppq;
-        transport.playing = position->getIsPlaying();
-    }
-
-    return transport;
-}
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout TesselProcessor::createParameterLayout()
@@ -182,10 +161,11 @@ void TesselProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (auto* hostPlayHead = getPlayHead())
         position = hostPlayHead->getPosition();
 
-    vary.advance (getSampleRate(), qv::vary::ClockPosition::fromPosition (position), buffer.getNumSamples());
+    const auto transport = tempo::HostTransport::fromPlayHead (position);
+
+    vary.advance (getSampleRate(), transport, buffer.getNumSamples());
 
     const auto settings = readSettings();
-    const auto transport = transportFrom (position);
 
     if (! engine.isPrepared())
         return;

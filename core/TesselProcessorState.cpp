@@ -44,7 +44,7 @@ juce::String textFromBinary (const void* data, int sizeInBytes)
     // We only ever write UTF-8. JUCE reads a malformed sequence as some other
     // character, so a damaged text could load as values that save differently.
     const auto* text = static_cast<const char*> (data) + 8;
-    if (! qv::isWellFormedUtf8 (text, declaredLength))
+    if (! utf8::isWellFormed (text, declaredLength))
         return {};
 
     return juce::String::fromUTF8 (text, declaredLength);

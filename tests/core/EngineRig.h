@@ -80,7 +80,7 @@ inline Output run (SliceEngine& engine, const SliceSettings& settings, const std
     for (int position = 0, block = 0; position < total; ++block)
     {
         const auto n = juce::jlimit (0, total - position, blockSize (block));
-        SliceTransport transport;
+        tempo::HostTransport transport;
         transport.tempo = tempo;
         transport.playing = clock == Clock::hostPlaying;
         transport.beat = transport.playing ? position * tempo / (60.0 * engine.sampleRate) : 0.0;

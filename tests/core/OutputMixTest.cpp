@@ -234,7 +234,7 @@ TEST (Status, SubBlockWithoutAnUnreleasedVoiceClearsTheSliceButKeepsTheProgress)
 
     // The voice passes its length at the step's last sample and releases
     // itself; the sub-block ending there has no slice playing.
-    SliceTransport transport;
+    tempo::HostTransport transport;
     transport.tempo = exactTempo (rate);
     transport.playing = true;
     transport.beat = (5 * stepSamples + 1024) / (double) samplesPerBeat;
@@ -264,7 +264,7 @@ TEST (PeakHistory, EntryIsWrittenWhenItsLastSampleIsWrittenAndKeepsThePreviousPa
         if (spikeAt >= 0)
             right[(size_t) spikeAt] = spike;
         float* channels[2] = { left.data(), right.data() };
-        SliceTransport transport;
+        tempo::HostTransport transport;
         engine->process (settings, transport, channels, 2, n);
     };
 

@@ -38,7 +38,7 @@ void processSamples (SliceEngine& engine, const SliceSettings& settings, int n, 
             left[(size_t) i] = right[(size_t) i] = (*source)[(size_t) (offset + i)];
 
     float* channels[2] = { left.data(), right.data() };
-    SliceTransport transport;
+    tempo::HostTransport transport;
     transport.tempo = tempo;
     engine.process (settings, transport, channels, 2, n);
 }
@@ -420,7 +420,7 @@ TEST (VoiceChoice, FourVoicesSoundingInTheEngineGiveUpTheQuietest)
     // faded in, so all four still sound at the fifth step.
     std::vector<float> silence (300, 0.0f);
     float* channels[2] = { silence.data(), silence.data() };
-    SliceTransport transport;
+    tempo::HostTransport transport;
     transport.tempo = tempo;
     transport.playing = true;
 

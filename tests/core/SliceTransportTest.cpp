@@ -27,7 +27,7 @@ protected:
         left.assign ((size_t) juce::jmax (1, n), 0.1f);
         right.assign ((size_t) juce::jmax (1, n), -0.1f);
         float* channels[2] = { left.data(), right.data() };
-        SliceTransport transport;
+        tempo::HostTransport transport;
         transport.tempo = tempo;
         transport.beat = beat;
         transport.playing = playing;

@@ -94,7 +94,7 @@ juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize)
             const auto textLength = (int) bytes.getSize();
             const auto chunk = chunkName (type);
 
-            if (! qv::isWellFormedUtf8 (text, textLength))
+            if (! utf8::isWellFormed (text, textLength))
                 return "damaged WAV file (its " + chunk + " metadata is not valid UTF-8 text)";
             if (! juce::String::fromUTF8 (text, textLength).trimEnd().endsWithChar ('>'))
                 return "damaged WAV file (its " + chunk + " metadata is cut short)";

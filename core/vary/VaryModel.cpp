@@ -1,5 +1,7 @@
 #include "VaryModel.h"
 
+#include "TempoSteps.h"
+
 #include <cmath>
 #include <limits>
 
@@ -22,39 +24,6 @@ float clampRange (float range) noexcept
     if (! (range > 0.0f))
         return 0.0f;
     return range > 0.5f ? 0.5f : range;
-}
-
-int64_t floorToStep (double value) noexcept
-{
-    constexpr double limit = 4.0e18;
-    if (std::isnan (value))
-        return 0;
-    if (value >= limit)
-        return (int64_t) limit;
-    if (value <= -limit)
-        return -(int64_t) limit;
-    return (int64_t) std::floor (value);
-}
-
-ClockPosition ClockPosition::fromPosition (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
-{
-    ClockPosition result;
-    if (! position.hasValue())
-        return result;
-
-    if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm))
-    {
-        result.hasTempo = true;
-        result.tempo = *bpm;
-    }
-
-    if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq) && position->getIsPlaying())
-    {
-        result.playingWithPosition = true;
-        result.ppqPosition = *ppq;
-    }
-
-    return result;
 }
 
 Model::Model()
@@ -142,7 +111,7 @@ void Model::publishOffsets()
         liveOffsets[i].store (offsets[i], std::memory_order_relaxed);
 }
 
-void Model::advance (double processorSampleRate, const ClockPosition& position, int numSamples)
+void Model::advance (double processorSampleRate, const tempo::HostTransport& transport, int numSamples)
 {
     if (detached)
     {
@@ -169,12 +138,11 @@ void Model::advance (double processorSampleRate, const ClockPosition& position, 
     if (activeCount.load() >= 1)
     {
         const auto rate = juce::jlimit (0, (int) divisions().size() - 1, rateIndex.load());
-        const auto tempo = position.hasTempo ? position.tempo : 120.0;
-        const auto beat =
-            position.playingWithPosition ? position.ppqPosition : samplesElapsed / sampleRate * tempo / 60.0;
+        const auto bpm = transport.hasTempo ? transport.tempo : 120.0;
+        const auto beat = transport.playing ? transport.beat : samplesElapsed / sampleRate * bpm / 60.0;
         samplesElapsed += numSamples;
 
-        const auto step = floorToStep (beat / divisions()[(size_t) rate].beats);
+        const auto step = tempo::floorToStep (beat / divisions()[(size_t) rate].beats);
         if (step != lastStep)
         {
             lastStep = step;

@@ -1,13 +1,13 @@
 #pragma once
 
-namespace qv
+namespace utf8
 {
 // Whether the bytes up to the first zero byte (or `length` bytes) are UTF-8
 // as the standard defines it: no overlong forms, no encoded surrogates,
 // nothing above U+10FFFF and no sequence cut short. JUCE's own check lets
 // overlong forms and surrogates through, and its decoder reads a sequence
 // cut short at the end of a text past that end.
-inline bool isWellFormedUtf8 (const char* text, int length) noexcept
+inline bool isWellFormed (const char* text, int length) noexcept
 {
     if (text == nullptr || length <= 0)
         return true;
@@ -58,4 +58,4 @@ inline bool isWellFormedUtf8 (const char* text, int length) noexcept
 
     return true;
 }
-} // namespace qv
+} // namespace utf8

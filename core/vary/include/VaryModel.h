@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostTransport.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -23,18 +25,6 @@ const std::vector<Division>& divisions();
 inline constexpr int maxParameters = 256;
 inline constexpr int defaultRateIndex = 13; // "1/1"
 
-// What the clock needs of the host for one block. Non-finite values count as
-// absent, so a host sending NaN gets the same behaviour as one sending nothing.
-struct ClockPosition
-{
-    bool hasTempo = false;
-    double tempo = 120.0;
-    bool playingWithPosition = false;
-    double ppqPosition = 0.0;
-
-    static ClockPosition fromPosition (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
-};
-
 // Per-parameter random variation for the parameters of one processor.
 //
 // While at least one range is set, a clock that runs in time with the song
@@ -56,7 +46,7 @@ public:
     int indexOf (const juce::String& parameterId) const;
     void countActive();
 
-    void advance (double processorSampleRate, const ClockPosition& position, int numSamples);
+    void advance (double processorSampleRate, const tempo::HostTransport& transport, int numSamples);
     float apply (int index, float plainValue, const std::array<float, maxParameters>& offsetValues) const;
     float apply (int index, float plainValue) const { return apply (index, plainValue, offsets); }
 
@@ -98,7 +88,4 @@ private:
 // A plain range value made safe: NaN and values below 0 give 0, above 0.5 give 0.5.
 float clampRange (float range) noexcept;
 
-// floor (value) as a 64-bit step index, saturated so that huge or non-finite
-// beat positions never overflow.
-int64_t floorToStep (double value) noexcept;
 } // namespace qv::vary

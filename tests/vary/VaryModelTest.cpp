@@ -87,22 +87,22 @@ struct ReferenceGenerator
     uint32_t state;
 };
 
-qv::vary::ClockPosition playing (double ppq, double tempo = 120.0)
+tempo::HostTransport playing (double ppq, double bpm = 120.0)
 {
-    qv::vary::ClockPosition position;
-    position.hasTempo = true;
-    position.tempo = tempo;
-    position.playingWithPosition = true;
-    position.ppqPosition = ppq;
-    return position;
+    tempo::HostTransport transport;
+    transport.hasTempo = true;
+    transport.tempo = bpm;
+    transport.playing = true;
+    transport.beat = ppq;
+    return transport;
 }
 
-qv::vary::ClockPosition stopped (double tempo = 120.0)
+tempo::HostTransport stopped (double bpm = 120.0)
 {
-    qv::vary::ClockPosition position;
-    position.hasTempo = true;
-    position.tempo = tempo;
-    return position;
+    tempo::HostTransport transport;
+    transport.hasTempo = true;
+    transport.tempo = bpm;
+    return transport;
 }
 
 constexpr double rate48k = 48000.0;
@@ -478,7 +478,7 @@ TEST_F (VaryModelTest, StoppedHostSwitchesToTheModelsOwnCounter)
 
     // Without any tempo from the host the counter runs at 120 bpm.
     const auto elapsedNow = model.samplesElapsed;
-    model.advance (rate48k, qv::vary::ClockPosition {}, block);
+    model.advance (rate48k, tempo::HostTransport {}, block);
     EXPECT_EQ (model.lastStep, (int64_t) std::floor (elapsedNow / rate48k * 120.0 / 60.0 / 0.0625));
 }
 
@@ -733,56 +733,6 @@ TEST_F (VaryModelTest, RestoreReadsRangesFromXmlText)
     EXPECT_EQ (model.ranges[TinyProcessor::steppedIndex].load(), 0.5f);
     EXPECT_EQ (model.rateIndex.load(), 7);
     EXPECT_EQ (model.activeCount.load(), 2);
-}
-
-TEST (VaryClockPosition, ReadsThePlayHeadAndTreatsNonFiniteValuesAsAbsent)
-{
-    using Position = juce::AudioPlayHead::PositionInfo;
-    const auto nan = std::numeric_limits<double>::quiet_NaN();
-
-    struct Case
-    {
-        const char* what;
-        bool hasPosition;
-        juce::Optional<double> bpm, ppq;
-        bool isPlaying;
-        bool expectedHasTempo;
-        double expectedTempo;
-        bool expectedPlaying;
-        double expectedPpq;
-    };
-    const Case cases[] = {
-        { "no position", false, {}, {}, false, false, 120.0, false, 0.0 },
-        { "playing", true, 90.0, 12.5, true, true, 90.0, true, 12.5 },
-        { "stopped", true, 90.0, 12.5, false, true, 90.0, false, 0.0 },
-        { "playing without a position", true, 90.0, {}, true, true, 90.0, false, 0.0 },
-        { "no tempo", true, {}, 3.0, true, false, 120.0, true, 3.0 },
-        { "NaN tempo", true, nan, 3.0, true, false, 120.0, true, 3.0 },
-        { "NaN position", true, 100.0, nan, true, true, 100.0, false, 0.0 },
-        { "infinite position", true, 100.0, std::numeric_limits<double>::infinity(), true, true, 100.0, false, 0.0 },
-    };
-
-    for (const auto& c : cases)
-    {
-        juce::Optional<Position> position;
-        if (c.hasPosition)
-        {
-            Position info;
-            info.setBpm (c.bpm);
-            info.setPpqPosition (c.ppq);
-            info.setIsPlaying (c.isPlaying);
-            position = info;
-        }
-
-        const auto clock = qv::vary::ClockPosition::fromPosition (position);
-        EXPECT_EQ (clock.hasTempo, c.expectedHasTempo) << c.what;
-        EXPECT_EQ (clock.tempo, c.expectedTempo) << c.what;
-        EXPECT_EQ (clock.playingWithPosition, c.expectedPlaying) << c.what;
-        if (c.expectedPlaying)
-        {
-            EXPECT_EQ (clock.ppqPosition, c.expectedPpq) << c.what;
-        }
-    }
 }
 
 TEST_F (VaryModelTest, ExtremeTempoAndPositionNeverBreakTheClock)

@@ -1,0 +1,18 @@
+#include "TempoSteps.h"
+
+#include <cmath>
+
+namespace tempo
+{
+int64_t floorToStep (double value) noexcept
+{
+    constexpr double limit = 4.0e18;
+    if (std::isnan (value))
+        return 0;
+    if (value >= limit)
+        return (int64_t) limit;
+    if (value <= -limit)
+        return -(int64_t) limit;
+    return (int64_t) std::floor (value);
+}
+} // namespace tempo
