@@ -10,7 +10,7 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev libclang-rt-19-dev
-    xvfb xauth
+    xvfb xauth twm xdotool
 )
 
 missing=()
