@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test:
+# - the format check of every C++ source (scripts/check-format.sh), first, as
+#   it takes seconds;
 # - the unit and host-level suites, and the host-level suites once more with
 #   the RealtimeSanitizer runtime watching the plug-in's audio thread;
 # - the tests that share data between threads under ThreadSanitizer;
@@ -12,6 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 bash "$root/scripts/setup.sh"
+bash "$root/scripts/check-format.sh"
 
 bash "$root/scripts/build.sh" "$root/build"
 if [ ! -x "$root/build/tests/ondrel_host_rtsan_tests" ]; then
