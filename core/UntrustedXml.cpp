@@ -3,6 +3,7 @@
 #include "Utf8.h"
 
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,33 @@ int elementDepth (const juce::String& text)
     return deepest;
 }
 
+// JUCE's parser loops forever on a processing instruction inside an element
+// when text follows it: it skips the instruction to find text, then goes back
+// to read the text from where it started, the instruction. No writer puts one
+// after the declaration, so any that comes once the root has begun is refused.
+// The markup looked for is ASCII, so the UTF-8 bytes are searched as they are.
+bool hasProcessingInstructionInsideTheRoot (std::string_view text)
+{
+    for (auto at = text.find ('<'); at != std::string_view::npos; at = text.find ('<', at + 1))
+    {
+        const auto rest = text.substr (at);
+        if (rest.starts_with ("<!--"))
+        {
+            at = text.find ("-->", at + 4);
+            if (at == std::string_view::npos)
+                return false;
+            continue;
+        }
+
+        // The declaration, other instructions and a document type come first.
+        if (rest.starts_with ("<?") || rest.starts_with ("<!"))
+            continue;
+
+        return text.find ("<?", at) != std::string_view::npos;
+    }
+    return false;
+}
+
 bool isSafeToParse (const juce::String& text, int maximumDepth)
 {
     // A document that stops before its root is closed is cut short.
@@ -65,7 +93,7 @@ bool isSafeToParse (const juce::String& text, int maximumDepth)
         return false;
 
     return ! text.containsIgnoreCase ("<!DOCTYPE") && ! text.containsIgnoreCase ("<!ENTITY")
-           && elementDepth (text) <= maximumDepth;
+           && ! hasProcessingInstructionInsideTheRoot (text.toRawUTF8()) && elementDepth (text) <= maximumDepth;
 }
 
 // JUCE's parser keeps an attribute that a start tag repeats: a reader that

@@ -16,6 +16,8 @@ namespace untrustedXml
 // - a document that stops before its root is closed (cut short);
 // - a document type or entity definitions, which JUCE's parser would expand
 //   without a limit;
+// - a processing instruction after the root's start, on which JUCE's parser
+//   can loop forever;
 // - elements nested deeper than `maximumDepth`: JUCE's parser, and whatever
 //   walks the result, recurse per level;
 // - text that JUCE's parser does not take for a document.

@@ -68,6 +68,11 @@ TEST (UntrustedXml, RefusesEachUnsafeOrDamagedText)
         { "a document type without entities", R"(<!DOCTYPE root SYSTEM "root.dtd"><root/>)" },
         { "a document type in lower case", R"(<!doctype root [<!ENTITY a "b">]><root/>)" },
         { "an entity definition alone", R"(<root><!ENTITY a "b"></root>)" },
+        // JUCE's parser never returned from the first of these.
+        { "a processing instruction that text follows inside an element", "<root><a><?x?>text</a></root>" },
+        { "a processing instruction between texts", "<root>one<?x y?> two</root>" },
+        { "a processing instruction inside an element", "<root><?x?><a/></root>" },
+        { "a processing instruction after the root", "<root/><?x?>" },
         { "elements nested ten thousand deep", "<root>" + nested (10000) + "</root>" },
         { "one element deeper than the limit", nested (depthLimit + 1) },
         { "one element deeper than the limit behind a quoted '/>'", nested (depthLimit, R"(<a t="/>">x</a>)") },
@@ -115,7 +120,8 @@ TEST (UntrustedXml, AcceptsWhatNestsWithinTheLimit)
         { "more siblings than the limit", "<root>" + siblings (2 * depthLimit) + "</root>" },
         { "self-closing elements at the limit", nested (depthLimit - 1, "<a/><a b='/'/><a />") },
         { "a '>' inside a quoted value at the limit", nested (depthLimit - 1, R"(<a t="x>y"/><a u='>'/>)") },
-        { "a comment and a processing instruction", R"(<?xml version="1.0"?><!-- a note --><?other x?><root/>)" },
+        { "comments and processing instructions before the root",
+          R"(<?xml version="1.0"?><!-- a <note> --><?other x?><!-- <?more?> --><root/>)" },
         { "a comment at the limit", nested (depthLimit, "<!-- a note --><!-- another -->") },
         { "a multi-byte character", "<root a=\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5\"/>" },
     };
