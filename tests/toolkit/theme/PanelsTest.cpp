@@ -986,12 +986,12 @@ TEST (ThemePanelsBadInput, PaintNothingOrClamp)
 //==============================================================================
 // A header with its brand over two panels with titles and column chips, at
 // scale 1 and 2, written as PNG files into the folder that
-// ONDREL_PREVIEW_DIR names, to be looked at.
+// ONDREL_PICTURES_DIR names, to be looked at.
 TEST (ThemePanelsPreview, WritesPngsWhenAsked)
 {
-    const auto* folder = std::getenv ("ONDREL_PREVIEW_DIR");
+    const auto* folder = std::getenv ("ONDREL_PICTURES_DIR");
     if (folder == nullptr)
-        GTEST_SKIP() << "set ONDREL_PREVIEW_DIR to write the preview";
+        GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the preview";
 
     const auto write = [folder] (const juce::Image& image, const juce::String& name)
     {
