@@ -2,19 +2,16 @@
 
 #include "TesselProcessor.h"
 #include "help/HelpText.h"
+#include "theme/Palette.h"
 
 #include <cmath>
 
 namespace
 {
-// The strip's colours: the playing slice's lavender, the theme's cream and
-// amber, and the body's dark blues.
+// The strip's own colours: its waveform's pink lavender and the bottom of its
+// body; the rest comes from the theme.
 const juce::Colour waveColour { 0xffc9a0d8 };
-const juce::Colour bodyTop { 0xff0d1013 };
 const juce::Colour bodyBottom { 0xff101215 };
-const juce::Colour markerBase { 0xffa596d6 };
-const juce::Colour cream { 0xfff3e7d8 };
-const juce::Colour amber { 0xffe6a56e };
 
 // Whether two column sets show the same picture; a value that is not a
 // number always counts as a change.
@@ -191,7 +188,7 @@ void SliceStrip::paintPlayingSlice (juce::Graphics& g, const Geometry& geo) cons
     const auto markerX = playX < 5.0f * u ? 5.0f * u : juce::jmin (playX, geo.innerWidth + 3.0f * u);
     const auto centreY = top + geo.innerHeight / 2.0f;
 
-    const auto marker = markerBase.interpolatedWith (cream, 0.45f);
+    const auto marker = qv::theme::sectionLavender.interpolatedWith (qv::theme::cream, 0.45f);
     g.setColour (marker.withAlpha ((juce::uint8) 0x99));
     fill (g, markerX - 0.45f * u, top, 0.9f * u, geo.innerHeight);
     g.setColour (marker.withAlpha ((juce::uint8) 0x33));
@@ -212,7 +209,7 @@ juce::Image SliceStrip::renderWaveform (float physicalScale, int pixelWidth, int
     const juce::Rectangle<float> bounds { 0.0f, 0.0f, w, h };
     const auto corner = 8.0f * u;
 
-    g.setGradientFill (vertical (bodyTop, 0.0f, bodyBottom, h));
+    g.setGradientFill (vertical (qv::theme::stripTop, 0.0f, bodyBottom, h));
     g.fillRoundedRectangle (bounds, corner);
 
     juce::Path outline;
@@ -223,7 +220,7 @@ juce::Image SliceStrip::renderWaveform (float physicalScale, int pixelWidth, int
         g.reduceClipRegion (outline);
         g.setGradientFill (vertical (juce::Colour (0xa6000000), 0.0f, juce::Colour (0x00000000), 10.0f * u));
         fill (g, 0.0f, 0.0f, w, 10.0f * u);
-        g.setColour (amber.withAlpha ((juce::uint8) 0x21));
+        g.setColour (qv::theme::amberHighlight.withAlpha ((juce::uint8) 0x21));
         fill (g, 8.0f * u, 3.0f * u, w - 16.0f * u, juce::jmax (0.75f * u, 1.0f));
     }
 
@@ -242,7 +239,7 @@ juce::Image SliceStrip::renderWaveform (float physicalScale, int pixelWidth, int
     const auto rim = juce::jmax (0.75f * u, 1.0f / physicalScale);
     g.setColour (juce::Colour (0xcc000000));
     g.drawRoundedRectangle (bounds.expanded (rim / 2.0f), corner + rim / 2.0f, 1.5f * rim);
-    g.setColour (amber.withAlpha ((juce::uint8) 0x1f));
+    g.setColour (qv::theme::amberHighlight.withAlpha ((juce::uint8) 0x1f));
     g.drawRoundedRectangle (bounds.reduced (rim / 2.0f), corner, rim);
 
     const auto top = 4.0f * u;
@@ -250,7 +247,7 @@ juce::Image SliceStrip::renderWaveform (float physicalScale, int pixelWidth, int
     const auto centreY = 6.0f * u + waveHeight / 2.0f;
     const auto step = juce::jmax (2.0f * u, 2.0f);
     const auto barWidth = juce::jmax (u, 1.0f);
-    const auto lightWave = waveColour.interpolatedWith (cream, 0.45f);
+    const auto lightWave = waveColour.interpolatedWith (qv::theme::cream, 0.45f);
 
     for (int i = 0; i < geo.columns; ++i)
     {
