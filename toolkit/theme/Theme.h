@@ -1,0 +1,27 @@
+#pragma once
+
+#include "theme/Fonts.h"
+#include "theme/Palette.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The toolkit's style sheet: the embedded fonts, the palette, and two helpers
+// every painter shares. Free functions without state, message thread only.
+namespace qv::theme
+{
+// Component property keys that isOnDark reads.
+// "qvOnDark" (bool) forces the answer for a component and everything inside it.
+inline constexpr const char* onDarkProperty = "qvOnDark";
+// "qvDarkTop" (int) is the height in pixels of a dark strip along the top of a
+// component, such as the editor's header.
+inline constexpr const char* darkTopProperty = "qvDarkTop";
+
+// A line width in component pixels for a crisp hairline: the width rounded
+// down to whole pixels, but never thinner than one physical pixel of g.
+float snapLineWidth (juce::Graphics& g, float width);
+
+// Whether c is drawn on a dark surface: the nearest "qvOnDark" on the way up
+// from c decides, or else the nearest ancestor's "qvDarkTop" strip, when c's
+// bottom edge lies inside it (one pixel of tolerance). False for null.
+bool isOnDark (const juce::Component* c);
+} // namespace qv::theme
