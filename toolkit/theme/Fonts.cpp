@@ -1,5 +1,7 @@
 #include "theme/Fonts.h"
 
+#include "theme/FontData.h"
+
 #include <QvFonts.h>
 
 #include <array>
@@ -10,14 +12,7 @@ namespace
 {
 juce::Typeface::Ptr loadTypeface (const char* data, int size)
 {
-    auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
-
-    // A face the platform could not read may come back without a name rather
-    // than null; a font made from it would have no typeface to find.
-    if (typeface != nullptr && typeface->getName().isEmpty())
-        return nullptr;
-
-    return typeface;
+    return typefaceFromData (data, (size_t) juce::jmax (0, size));
 }
 
 // Light, Regular, Medium and SemiBold, created together on first use.
