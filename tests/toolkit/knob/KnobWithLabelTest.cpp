@@ -311,7 +311,7 @@ TEST (KnobWithLabelPreview, WritesKnobsWithLabelsForAPersonToLookAt)
 {
     const auto folder = painttest::previewFolder();
     if (folder == juce::File())
-        GTEST_SKIP() << "set ONDREL_PAINT_PREVIEW_DIR to write the sheet";
+        GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the sheet";
 
     for (const float scale : { 1.0f, 2.0f })
     {
