@@ -29,7 +29,7 @@ inline bool isPaintableSize (float width, float height) noexcept
 // fallback.
 inline float clampPosition (float position, float low, float high, float fallback) noexcept
 {
-    if (! std::isfinite (position))
+    if (std::isnan (position))
         return fallback;
 
     return position < low ? low : (position > high ? high : position);
