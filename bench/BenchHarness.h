@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BenchSignals.h"
+#include "StereoSignal.h"
 #include "TesselProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,6 +14,8 @@
 
 namespace bench
 {
+using signalgen::StereoSignal;
+
 inline constexpr double sampleRate = 48000.0;
 inline constexpr double tempo = 120.0;
 inline constexpr int blockSize = 512;

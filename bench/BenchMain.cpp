@@ -1,5 +1,6 @@
 #include "BenchCases.h"
 #include "BenchSummary.h"
+#include "Signals.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -112,8 +113,8 @@ int main (int argc, char** argv)
     const auto frames =
         (std::max (run.caseBlocks(), run.scalingBlocks() * run.scalingStretches) + run.warmUpBlocks() + 1)
         * bench::blockSize;
-    const auto noise = bench::makeNoise (frames, 0x0001d5e5u);
-    const auto drums = bench::makeDrumLoop (frames, bench::sampleRate, bench::tempo);
+    const auto noise = signalgen::makeNoise (frames, 0x0001d5e5u);
+    const auto drums = signalgen::makeDrumLoop (frames, bench::sampleRate, bench::tempo);
 
     // The drum loop last: the scaling runs take the last signal.
     bench::registerBenchmarks (run, { &noise, &drums });

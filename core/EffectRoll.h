@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SliceEngine.h"
+#include "SliceVoice.h"
 #include "Tables.h"
 
 #include <array>

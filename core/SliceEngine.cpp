@@ -1,5 +1,6 @@
 #include "SliceEngine.h"
 
+#include "EffectRoll.h"
 #include "SliceFeedback.h"
 #include "SliceScheduler.h"
 #include "SliceVoiceRenderer.h"
@@ -122,14 +123,14 @@ float unitOrZero (float value) noexcept { return std::isfinite (value) ? juce::j
 // from its parameters pass unchanged.
 SliceSettings sanitised (const SliceSettings& raw) noexcept
 {
-    auto s = raw;
-    s.freqBeats = positiveOr (raw.freqBeats, 0.25);
-    s.lengthBeats = positiveOr (raw.lengthBeats, s.freqBeats);
-    s.mix = unitOrZero (raw.mix);
-    s.feedback = std::isfinite (raw.feedback) ? juce::jlimit (0.0f, 0.95f, raw.feedback) : 0.0f;
-    for (auto& a : s.amount)
-        a = unitOrZero (a);
-    return s;
+    auto safe = raw;
+    safe.freqBeats = positiveOr (raw.freqBeats, 0.25);
+    safe.lengthBeats = positiveOr (raw.lengthBeats, safe.freqBeats);
+    safe.mix = unitOrZero (raw.mix);
+    safe.feedback = std::isfinite (raw.feedback) ? juce::jlimit (0.0f, 0.95f, raw.feedback) : 0.0f;
+    for (auto& amount : safe.amount)
+        amount = unitOrZero (amount);
+    return safe;
 }
 
 // Non-finite input is recorded, played and mixed as silence.
@@ -150,60 +151,153 @@ bool holdsSound (const float* samples, int count) noexcept
             return true;
     return false;
 }
+} // namespace
 
-// Reverb on the sends, the output mix of c samples from block offset o, and
-// the status of the slice that plays.
-void finishSubBlock (SliceEngine& e, float* outLeft, float* outRight, int o, int c) noexcept
+void SliceEngine::startSlice (const SliceSettings& settings, int64_t step) noexcept
 {
-    auto* sendLeft = e.reverbSend.getWritePointer (0);
-    auto* sendRight = e.reverbSend.getWritePointer (1);
+    const auto newSliceCount = juce::jlimit (1, 16, settings.sliceCount);
+    const auto newSliceLength =
+        slicer::sliceLengthFor (bpm, sampleRate, settings.lengthBeats, settings.freqBeats, newSliceCount, ringLength);
+    const auto sliceInOrder = (int) slicer::wrapIndex (step, newSliceCount);
+    const auto ringSize = (int64_t) ringLength;
+
+    const bool keepWindow =
+        sliceInOrder != 0 && hasCapture && newSliceCount == sliceCount && std::abs (newSliceLength - sliceLength) <= 1;
+    if (! keepWindow)
+    {
+        // The window ends at the sample about to be written: the last
+        // newSliceCount x newSliceLength samples recorded.
+        captureStart =
+            (int) slicer::wrapIndex ((int64_t) writePos - (int64_t) newSliceCount * newSliceLength, ringSize);
+        sliceCount = newSliceCount;
+        sliceLength = newSliceLength;
+        hasCapture = true;
+        uiCaptureStart.exchange (captureStart);
+        uiSliceLength.exchange (sliceLength);
+        uiSliceCount.exchange (sliceCount);
+    }
+
+    const auto draw = sliceRandom.nextFloat();
+    const auto slice = settings.random > draw ? sliceRandom.nextInt (newSliceCount) : sliceInOrder;
+
+    auto& voice = voices[slicer::chooseVoice (voices)];
+    const auto fadeLength = slicer::fadeLengthFor (settings.smoothMs, sampleRate, newSliceLength);
+
+    voice = SliceVoice {};
+    voice.active = true;
+    voice.start = (double) ((int64_t) slice * sliceLength + captureStart);
+    voice.length = sliceLength;
+    voice.gainStep = 1.0f / (float) fadeLength;
+
+    const auto flags = slicer::rollEffects (voice, settings.chance, settings.amount, sampleRate, sliceRandom);
+    voice.segmentFade = juce::jmin ((voice.length / voice.repeats) / 4.0, (double) fadeLength);
+
+    // A plain slice that starts where the previous plain one ended continues
+    // it; every other slice moves to the quietest point nearby.
+    const bool plain = voice.repeats == 1 && ! voice.reverse && voice.rate == 1.0 && voice.flutterDepth == 0.0f;
+    bool continues = false;
+    if (plain && lastPlainValid)
+    {
+        const auto newStart = slicer::wrapIndex ((int64_t) voice.start, ringSize);
+        const auto previousEnd = slicer::wrapIndex ((int64_t) (lastPlainStart + lastPlainLength), ringSize);
+        const auto distance = std::abs (newStart - previousEnd);
+        // Measured around the ring, so that neighbours across the wrap count.
+        continues = juce::jmin (distance, ringSize - distance) <= 1;
+    }
+
+    lastPlainStart = voice.start;
+    lastPlainLength = voice.length;
+    lastPlainValid = plain;
+
+    if (! continues)
+    {
+        const auto first = voice.reverse ? voice.start + voice.length / voice.repeats - 1.0 : voice.start;
+        const auto halfWidth = (int) (0.0015 * sampleRate);
+        voice.start += slicer::alignmentOffset (history[0], history[1], ringLength, first, halfWidth);
+    }
+
+    uiCurrentSlice.exchange (slice);
+    uiFxFlags.exchange (flags);
+    currentStep = step;
+}
+
+// Writes one sample of the sub-block into the ring and keeps the peak
+// history: the wet signal, scaled by the feedback and soft-clipped, joins the
+// dry input.
+void SliceEngine::writeRing (float inLeft, float inRight, float wetLeft, float wetRight) noexcept
+{
+    const auto feedback = feedbackSmoother.getNextValue();
+    const auto left =
+        juce::jlimit (-slicer::ringLimit, slicer::ringLimit, inLeft + slicer::softKnee (feedback * wetLeft));
+    const auto right =
+        juce::jlimit (-slicer::ringLimit, slicer::ringLimit, inRight + slicer::softKnee (feedback * wetRight));
+
+    const auto position = writePos;
+    history[0][position].store (left, std::memory_order_relaxed);
+    history[1][position].store (right, std::memory_order_relaxed);
+
+    runningPeak = juce::jmax (runningPeak, std::abs (left), std::abs (right));
+    if ((position + 1) % CaptureStore::peakBlock == 0)
+    {
+        peaks[position / CaptureStore::peakBlock].store (runningPeak, std::memory_order_relaxed);
+        runningPeak = 0.0f;
+    }
+
+    writePos = position + 1 == ringLength ? 0 : position + 1;
+}
+
+// Runs the reverb on the sends, mixes the sub-block's count samples into the
+// output from offset on, and publishes the status of the slice that plays.
+void SliceEngine::finishSubBlock (float* outLeft, float* outRight, int offset, int count) noexcept
+{
+    auto* sendLeft = reverbSend.getWritePointer (0);
+    auto* sendRight = reverbSend.getWritePointer (1);
 
     // A reverb fed nothing since it was cleared holds only zeros and gives
     // only zeros, wherever its delay lines stand: it need not run until a
     // send reaches it. Once fed it runs on every sample, as its tail never
     // quite dies away.
-    if (! e.reverbHoldsSound)
-        e.reverbHoldsSound = holdsSound (sendLeft, c) || holdsSound (sendRight, c);
-    if (e.reverbHoldsSound)
-        e.reverb.processStereo (sendLeft, sendRight, c);
+    if (! reverbHoldsSound)
+        reverbHoldsSound = holdsSound (sendLeft, count) || holdsSound (sendRight, count);
+    if (reverbHoldsSound)
+        reverb.processStereo (sendLeft, sendRight, count);
 
-    const auto* wetLeft = e.wet.getReadPointer (0);
-    const auto* wetRight = e.wet.getReadPointer (1);
-    const auto* dryLeft = e.input.getReadPointer (0);
-    const auto* dryRight = e.input.getReadPointer (1);
+    const auto* wetLeft = wet.getReadPointer (0);
+    const auto* wetRight = wet.getReadPointer (1);
+    const auto* dryLeft = input.getReadPointer (0);
+    const auto* dryRight = input.getReadPointer (1);
 
-    for (int j = 0; j < c; ++j)
+    for (int j = 0; j < count; ++j)
     {
-        const auto m = e.mixSmoother.getNextValue();
-        const auto left = m * (wetLeft[j] + sendLeft[j]) + (1.0f - m) * dryLeft[j];
-        const auto right = m * (wetRight[j] + sendRight[j]) + (1.0f - m) * dryRight[j];
+        const auto mix = mixSmoother.getNextValue();
+        const auto left = mix * (wetLeft[j] + sendLeft[j]) + (1.0f - mix) * dryLeft[j];
+        const auto right = mix * (wetRight[j] + sendRight[j]) + (1.0f - mix) * dryRight[j];
 
         if (outRight == nullptr)
-            outLeft[o + j] = 0.5f * left + 0.5f * right; // halves first: the sum of two loud sides could overflow
+            outLeft[offset + j] = 0.5f * left + 0.5f * right; // halves first: the sum of two loud sides could overflow
         else
         {
-            outLeft[o + j] = left;
-            outRight[o + j] = right;
+            outLeft[offset + j] = left;
+            outRight[offset + j] = right;
         }
     }
 
     bool sounding = false;
-    for (const auto& v : e.voices)
+    for (const auto& voice : voices)
     {
-        if (v.active && ! v.releasing)
+        if (voice.active && ! voice.releasing)
         {
-            e.uiProgress.exchange ((float) juce::jlimit (0.0, 1.0, v.position / v.length));
+            uiProgress.exchange ((float) juce::jlimit (0.0, 1.0, voice.position / voice.length));
             sounding = true;
         }
     }
 
     if (! sounding)
     {
-        e.uiCurrentSlice.exchange (-1);
-        e.uiFxFlags.exchange (0);
+        uiCurrentSlice.exchange (-1);
+        uiFxFlags.exchange (0);
     }
 }
-} // namespace
 
 void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTransport& transport,
                            float* const* channels, int numChannels, int numSamples) noexcept
@@ -233,49 +327,49 @@ void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTr
     auto* dryRight = input.getWritePointer (1);
     const slicer::VoiceTargets targets { wet.getWritePointer (0), wet.getWritePointer (1),
                                          reverbSend.getWritePointer (0), reverbSend.getWritePointer (1) };
-    const auto ring = slicer::ringViewOf (*this);
+    const auto ring = slicer::ringViewOver (history[0], history[1], ringLength, sampleRate);
 
-    for (int o = 0; o < numSamples;)
+    for (int offset = 0; offset < numSamples;)
     {
-        const auto c = juce::jmin (numSamples - o, maxBlockSize);
+        const auto count = juce::jmin (numSamples - offset, maxBlockSize);
 
         // The host's own tempo places the sub-block within the host block; the
         // clamped tempo runs the clock within the sub-block.
-        auto startBeat = hostBeat + hostTempo * o / (60.0 * sampleRate);
+        auto startBeat = hostBeat + hostTempo * offset / (60.0 * sampleRate);
         if (! hostPlaying)
             startBeat = beatPosition;
-        beatPosition = startBeat + c * beatsPerSample;
+        beatPosition = startBeat + count * beatsPerSample;
         if (! std::isfinite (beatPosition))
             beatPosition = 0.0;
 
         mixSmoother.setTargetValue (settings.mix);
         feedbackSmoother.setTargetValue (settings.feedback);
 
-        copyInput (inLeft + o, dryLeft, c);
-        copyInput (inRight + o, dryRight, c);
-        juce::FloatVectorOperations::clear (targets.wetLeft, c);
-        juce::FloatVectorOperations::clear (targets.wetRight, c);
-        juce::FloatVectorOperations::clear (targets.sendLeft, c);
-        juce::FloatVectorOperations::clear (targets.sendRight, c);
+        copyInput (inLeft + offset, dryLeft, count);
+        copyInput (inRight + offset, dryRight, count);
+        juce::FloatVectorOperations::clear (targets.wetLeft, count);
+        juce::FloatVectorOperations::clear (targets.wetRight, count);
+        juce::FloatVectorOperations::clear (targets.sendLeft, count);
+        juce::FloatVectorOperations::clear (targets.sendRight, count);
 
         const auto stepAt = [&] (int i)
         { return tempo::floorToStep ((startBeat + i * beatsPerSample) / settings.freqBeats); };
 
         // Steps never decrease within a sub-block, so when both ends are on
         // the current step no sample inside starts a slice.
-        const bool stepMayChange = stepAt (0) != currentStep || stepAt (c - 1) != currentStep;
+        const bool stepMayChange = stepAt (0) != currentStep || stepAt (count - 1) != currentStep;
 
-        for (int i = 0; i < c; ++i)
+        for (int i = 0; i < count; ++i)
         {
             if (stepMayChange)
                 if (const auto step = stepAt (i); step != currentStep)
-                    slicer::startSlice (*this, settings, step);
+                    startSlice (settings, step);
 
             slicer::renderVoices (voices, ring, targets, i);
-            slicer::writeRing (*this, dryLeft[i], dryRight[i], targets.wetLeft[i], targets.wetRight[i]);
+            writeRing (dryLeft[i], dryRight[i], targets.wetLeft[i], targets.wetRight[i]);
         }
 
-        finishSubBlock (*this, outLeft, outRight, o, c);
-        o += c;
+        finishSubBlock (outLeft, outRight, offset, count);
+        offset += count;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "CaptureStore.h"
 #include "HostTransport.h"
+#include "SliceVoice.h"
 #include "Tables.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -11,43 +12,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-
-// One of the four slice players: reads its slice out of the capture ring, cut
-// into repeat segments, through its per-slice effects and fade envelope.
-struct SliceVoice
-{
-    bool active = false;
-    bool releasing = false;
-    double start = 0.0;
-    double length = 1.0;
-    double position = 0.0;
-    double rate = 1.0;
-    int repeats = 1;
-    bool reverse = false;
-    float panLeft = 1.0f;
-    float panRight = 1.0f;
-    float reverbSend = 0.0f;
-    float gain = 0.0f;
-    float gainStep = 1.0f;
-    double segmentFade = 1.0;
-    int filterMode = 0;
-    float filterG = 0.0f;
-    float filterK = 1.0f;
-    float s1Left = 0.0f;
-    float s1Right = 0.0f;
-    float s2Left = 0.0f;
-    float s2Right = 0.0f;
-    float flutterDepth = 0.0f;
-    double flutterPhase1 = 0.0;
-    double flutterPhase2 = 0.0;
-    float tapeDrive = 0.0f;
-    float tapeNorm = 1.0f; // 1 / (tanh (drive) x (1 + (drive - 1) / 4)), fixed per slice
-    int crushHold = 0;
-    int crushCounter = 0;
-    float crushLevels = 0.0f;
-    float crushHeldLeft = 0.0f;
-    float crushHeldRight = 0.0f;
-};
 
 // The values the slicer reads once per block, already passed through the vary
 // model by the processor.
@@ -70,7 +34,7 @@ struct SliceSettings
 // (the ui* atomics) and the capture store.
 struct SliceEngine
 {
-    static constexpr int numVoices = 4;
+    static constexpr int numVoices = sliceVoiceCount;
     static constexpr int64_t noStep = std::numeric_limits<int64_t>::min();
 
     // Sizes every buffer and returns the engine to silence. Returns false, and
@@ -110,6 +74,18 @@ struct SliceEngine
     // The settings of the reverb the slices send to.
     static juce::Reverb::Parameters reverbParameters() noexcept;
 
+    // The status the message thread reads, published by the audio thread.
+    std::atomic<int> uiCaptureStart { 0 };
+    std::atomic<int> uiSliceLength { 0 };
+    std::atomic<int> uiSliceCount { 8 };
+    std::atomic<int> uiCurrentSlice { -1 };
+    std::atomic<int> uiFxFlags { 0 };
+    std::atomic<float> uiProgress { 0.0f };
+
+    // ---- Audio-thread state ----
+    // Owned by prepare() and process(): no other thread touches it while the
+    // engine runs (readers have the status above and the capture store). It
+    // stays public so that the tests can check it and the bench can seed it.
     double sampleRate = 44100.0;
     double bpm = 120.0;
     int maxBlockSize = 512;
@@ -138,15 +114,14 @@ struct SliceEngine
     juce::Random sliceRandom;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixSmoother;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> feedbackSmoother;
-
-    std::atomic<int> uiCaptureStart { 0 };
-    std::atomic<int> uiSliceLength { 0 };
-    std::atomic<int> uiSliceCount { 8 };
-    std::atomic<int> uiCurrentSlice { -1 };
-    std::atomic<int> uiFxFlags { 0 };
-    std::atomic<float> uiProgress { 0.0f };
+    // ---- end of audio-thread state ----
 
 private:
+    // The steps of process(), on the audio thread.
+    void startSlice (const SliceSettings& settings, int64_t step) noexcept;
+    void writeRing (float inLeft, float inRight, float wetLeft, float wetRight) noexcept;
+    void finishSubBlock (float* outLeft, float* outRight, int offset, int count) noexcept;
+
     std::shared_ptr<CaptureStore> store;
     // Guarded by a plain lock rather than std::atomic<std::shared_ptr>: only
     // prepare() and the readers take it, never the audio thread, and GCC 12's

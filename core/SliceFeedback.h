@@ -1,11 +1,9 @@
 #pragma once
 
-#include "SliceEngine.h"
-
 #include <cmath>
 
-// The per-sample end of the engine's loop: the wet signal, scaled by the
-// feedback and soft-clipped, joins the dry input in the capture ring.
+// What the engine's loop applies to the wet signal on its way back into the
+// capture ring: the feedback's soft clip and the bound on ring samples.
 namespace slicer
 {
 // Straight up to 0.7, then a tanh knee that meets the line with slope 1 and
@@ -24,25 +22,4 @@ inline float softKnee (float y) noexcept
 // interpolation, the filters and the reverb, whose output would otherwise
 // turn into infinities and NaNs.
 inline constexpr float ringLimit = 1.0e30f;
-
-// Writes sample i of the sub-block into the ring and keeps the peak history.
-inline void writeRing (SliceEngine& e, float inLeft, float inRight, float wetLeft, float wetRight) noexcept
-{
-    const auto fb = e.feedbackSmoother.getNextValue();
-    const auto left = juce::jlimit (-ringLimit, ringLimit, inLeft + softKnee (fb * wetLeft));
-    const auto right = juce::jlimit (-ringLimit, ringLimit, inRight + softKnee (fb * wetRight));
-
-    const auto pos = e.writePos;
-    e.history[0][pos].store (left, std::memory_order_relaxed);
-    e.history[1][pos].store (right, std::memory_order_relaxed);
-
-    e.runningPeak = juce::jmax (e.runningPeak, std::abs (left), std::abs (right));
-    if ((pos + 1) % CaptureStore::peakBlock == 0)
-    {
-        e.peaks[pos / CaptureStore::peakBlock].store (e.runningPeak, std::memory_order_relaxed);
-        e.runningPeak = 0.0f;
-    }
-
-    e.writePos = pos + 1 == e.ringLength ? 0 : pos + 1;
-}
 } // namespace slicer

@@ -1,14 +1,21 @@
 #pragma once
 
-#include "SliceEngine.h"
+#include "SliceVoice.h"
 
 #include <atomic>
 #include <cstdint>
 
-// The slicer's decisions at a new tempo step: slice length, capture window,
-// slice and voice choice, fade length, effect roll and alignment.
+// The slicer's decisions at a new tempo step that the engine asks for when
+// it starts a slice: slice length, fade length, voice choice and alignment.
 namespace slicer
 {
+// index modulo length, in [0, length) for negative indices too.
+inline int64_t wrapIndex (int64_t index, int64_t length) noexcept
+{
+    const auto remainder = index % length;
+    return remainder < 0 ? remainder + length : remainder;
+}
+
 // Samples per slice for a slice of lengthBeats, bounded so that n slices plus
 // one step fit the ring with 2048 samples to spare; never below 64.
 int sliceLengthFor (double bpm, double sampleRate, double lengthBeats, double freqBeats, int sliceCount,
@@ -20,14 +27,11 @@ int fadeLengthFor (double smoothMs, double sampleRate, int sliceLength) noexcept
 
 // Marks every active voice releasing and returns the voice to take: the last
 // inactive one, or when all sound the quietest, the earlier on equal gains.
-int chooseVoice (SliceVoice (&voices)[SliceEngine::numVoices]) noexcept;
+int chooseVoice (SliceVoice (&voices)[sliceVoiceCount]) noexcept;
 
 // The offset in [-halfWidth, halfWidth] whose ring position around
 // firstSample has the smallest abs (left) + abs (right); among equal scores
 // the one nearest 0, and of -d and +d the negative one.
 int alignmentOffset (const std::atomic<float>* left, const std::atomic<float>* right, int ringLength,
                      double firstSample, int halfWidth) noexcept;
-
-// Starts the slice of a new step at the sample about to be written.
-void startSlice (SliceEngine& engine, const SliceSettings& settings, int64_t step) noexcept;
 } // namespace slicer

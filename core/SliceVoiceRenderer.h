@@ -1,12 +1,17 @@
 #pragma once
 
-#include "SliceEngine.h"
+#include "SliceVoice.h"
 
+#include <juce_core/juce_core.h>
+
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
-// Per-sample rendering of the four slice voices. Inline, since it runs once
-// per voice and sample inside the engine's sample loop.
+// Per-sample rendering of the slice voices, one stage per function. Inline,
+// since it runs once per voice and sample inside the engine's sample loop.
+// The stages keep their arithmetic in a fixed order and precision: the
+// engine's output is checked bit for bit.
 namespace slicer
 {
 // s * s with s = sin (clamp (t, 0, 1) * pi / 2), the sine in double. Both
@@ -17,8 +22,8 @@ inline float fadeCurve (double t) noexcept
         return 0.0f;
     if (t >= 1.0)
         return 1.0f;
-    const auto s = (float) std::sin (t * juce::MathConstants<double>::halfPi);
-    return s * s;
+    const auto sine = (float) std::sin (t * juce::MathConstants<double>::halfPi);
+    return sine * sine;
 }
 
 // tanh (x) from one exp, as 1 - 2 / (e^2x + 1): within 2e-7 of the exact
@@ -42,7 +47,8 @@ struct VoiceTargets
     float* sendRight;
 };
 
-// What a voice needs of the engine to read its slice.
+// What a voice needs to read its slice: the capture ring and the flutter's
+// phase steps at the ring's sample rate.
 struct RingView
 {
     const std::atomic<float>* left;
@@ -52,157 +58,256 @@ struct RingView
     double flutterStep2; // phase increment of the 0.9 Hz sine
 };
 
-inline RingView ringViewOf (const SliceEngine& engine) noexcept
+inline RingView ringViewOver (const std::atomic<float>* left, const std::atomic<float>* right, int length,
+                              double sampleRate) noexcept
 {
     constexpr auto twoPi = juce::MathConstants<double>::twoPi;
-    return { engine.history[0], engine.history[1], (int64_t) engine.ringLength, twoPi * 6.0 / engine.sampleRate,
-             twoPi * 0.9 / engine.sampleRate };
+    return { left, right, (int64_t) length, twoPi * 6.0 / sampleRate, twoPi * 0.9 / sampleRate };
 }
 
-// One sample of one active voice. Returns false (and leaves the outputs alone)
-// when the voice's release ends at this sample.
-inline bool renderVoice (SliceVoice& v, const RingView& ring, float& outLeft, float& outRight) noexcept
+struct StereoSample
 {
-    // Envelope step.
-    if (v.releasing)
+    float left;
+    float right;
+};
+
+// Moves the fade envelope's gain one sample on: up towards 1 while the voice
+// plays, down while it releases. Returns false, and ends the voice, when the
+// release is over.
+inline bool stepEnvelope (SliceVoice& voice) noexcept
+{
+    if (voice.releasing)
     {
-        v.gain -= v.gainStep;
-        if (v.gain <= 0.0f)
+        voice.gain -= voice.gainStep;
+        if (voice.gain <= 0.0f)
         {
-            v.active = false;
+            voice.active = false;
             return false;
         }
     }
-    else if (v.gain < 1.0f)
+    else if (voice.gain < 1.0f)
     {
-        v.gain = juce::jmin (v.gain + v.gainStep, 1.0f);
+        voice.gain = juce::jmin (voice.gain + voice.gainStep, 1.0f);
     }
-
-    // Rate, with the flutter's two sines.
-    auto r = v.rate;
-    if (v.flutterDepth > 0.0f)
-    {
-        v.flutterPhase1 += ring.flutterStep1;
-        v.flutterPhase2 += ring.flutterStep2;
-        r = v.rate * (1.0 + (0.012 * std::sin (v.flutterPhase1) + 0.03 * std::sin (v.flutterPhase2)) * v.flutterDepth);
-    }
-
-    // Repeat segment: every segment replays the first seg samples of the slice.
-    // With one segment the index is always 0 and the division can be skipped.
-    const auto seg = v.length / v.repeats;
-    const auto lastIndex = v.repeats - 1;
-    int index = 0;
-    if (lastIndex > 0)
-    {
-        const auto segmentPosition = std::floor (v.position / seg);
-        index = segmentPosition >= (double) lastIndex ? lastIndex : (int) segmentPosition;
-    }
-    const auto x = v.position - index * seg;
-    const auto readOffset = v.reverse ? seg - 1.0 - x : x;
-
-    float g = 1.0f;
-    if (v.repeats >= 2)
-    {
-        if (index > 0)
-            g = fadeCurve (x / v.segmentFade);
-        if (index < lastIndex)
-            g *= fadeCurve ((seg - x) / v.segmentFade);
-    }
-
-    // Linear interpolation between two ring samples, both wrapped into the ring.
-    const auto p = v.start + readOffset;
-    const auto floorP = std::floor (p);
-    const auto i0 = (int64_t) floorP;
-    const auto frac = (float) (p - floorP);
-    auto a = i0;
-    if (a < 0 || a >= ring.length) // reads are nearly always within the ring already
-    {
-        a %= ring.length;
-        if (a < 0)
-            a += ring.length;
-    }
-    const auto b = a + 1 == ring.length ? 0 : a + 1;
-
-    const auto leftA = ring.left[a].load (std::memory_order_relaxed);
-    const auto rightA = ring.right[a].load (std::memory_order_relaxed);
-    auto left = leftA + (ring.left[b].load (std::memory_order_relaxed) - leftA) * frac;
-    auto right = rightA + (ring.right[b].load (std::memory_order_relaxed) - rightA) * frac;
-
-    if (v.crushHold >= 1)
-    {
-        const auto c = v.crushCounter++;
-        if (c % v.crushHold == 0)
-        {
-            v.crushHeldLeft = std::round (left * v.crushLevels) / v.crushLevels;
-            v.crushHeldRight = std::round (right * v.crushLevels) / v.crushLevels;
-        }
-        left = v.crushHeldLeft;
-        right = v.crushHeldRight;
-    }
-
-    if (v.tapeDrive > 0.0f)
-    {
-        const auto d = v.tapeDrive;
-        left = fastTanh (d * left) * v.tapeNorm;
-        right = fastTanh (d * right) * v.tapeNorm;
-    }
-
-    if (v.filterMode != 0)
-    {
-        // Trapezoidal state-variable filter.
-        const auto G = v.filterG;
-        const auto K = v.filterK;
-        const auto a1 = 1.0f / (1.0f + G * K + G * G);
-        const bool lowPass = v.filterMode == 1;
-
-        const auto run = [&] (float in, float& s1, float& s2)
-        {
-            const auto hp = (in - (K + G) * s1 - s2) * a1;
-            const auto bp = hp * G + s1;
-            s1 = hp * G + bp;
-            const auto lp = bp * G + s2;
-            s2 = bp * G + lp;
-            return lowPass ? lp : hp;
-        };
-
-        left = run (left, v.s1Left, v.s2Left);
-        right = run (right, v.s1Right, v.s2Right);
-    }
-
-    v.position += r;
-    if (! v.releasing && v.position >= v.length)
-        v.releasing = true;
-
-    float e = 1.0f;
-    if (v.gain < 1.0f)
-    {
-        const auto s = (float) std::sin (juce::jlimit (0.0f, 1.0f, v.gain) * juce::MathConstants<double>::halfPi);
-        e = s * s;
-    }
-
-    const auto level = g * e;
-    outLeft = level * left * v.panLeft;
-    outRight = level * right * v.panRight;
     return true;
 }
 
-// Renders every active voice, in order 0 to 3, into sample i of the targets.
-inline void renderVoices (SliceVoice (&voices)[SliceEngine::numVoices], const RingView& ring,
-                          const VoiceTargets& targets, int i) noexcept
+// The playback rate of this sample: the voice's own, wobbled by the
+// flutter's two sines while flutter is on.
+inline double rateWithFlutter (SliceVoice& voice, const RingView& ring) noexcept
 {
-    for (auto& v : voices)
+    auto rate = voice.rate;
+    if (voice.flutterDepth > 0.0f)
     {
-        if (! v.active)
-            continue;
+        voice.flutterPhase1 += ring.flutterStep1;
+        voice.flutterPhase2 += ring.flutterStep2;
+        const auto wobble = 0.012 * std::sin (voice.flutterPhase1) + 0.03 * std::sin (voice.flutterPhase2);
+        rate = voice.rate * (1.0 + wobble * voice.flutterDepth);
+    }
+    return rate;
+}
 
-        float outLeft, outRight;
-        if (! renderVoice (v, ring, outLeft, outRight))
-            continue;
+// Where the play position falls among the voice's repeats: every segment
+// replays the first `length` samples of the slice.
+struct RepeatSegment
+{
+    double length; // samples per segment
+    int index; // the repeat that plays, 0 to lastIndex
+    int lastIndex;
+    double offset; // samples into the segment
+};
 
-        targets.wetLeft[i] += outLeft;
-        targets.wetRight[i] += outRight;
-        targets.sendLeft[i] += outLeft * v.reverbSend;
-        targets.sendRight[i] += outRight * v.reverbSend;
+inline RepeatSegment repeatSegmentAt (const SliceVoice& voice) noexcept
+{
+    RepeatSegment segment;
+    segment.length = voice.length / voice.repeats;
+    segment.lastIndex = voice.repeats - 1;
+    segment.index = 0;
+    // With one segment the index is always 0 and the division can be skipped.
+    if (segment.lastIndex > 0)
+    {
+        const auto segmentsPassed = std::floor (voice.position / segment.length);
+        segment.index = segmentsPassed >= (double) segment.lastIndex ? segment.lastIndex : (int) segmentsPassed;
+    }
+    segment.offset = voice.position - segment.index * segment.length;
+    return segment;
+}
+
+// The crossfade between repeats: every segment but the first fades in, every
+// one but the last fades out.
+inline float segmentGain (const SliceVoice& voice, const RepeatSegment& segment) noexcept
+{
+    float gain = 1.0f;
+    if (voice.repeats >= 2)
+    {
+        if (segment.index > 0)
+            gain = fadeCurve (segment.offset / voice.segmentFade);
+        if (segment.index < segment.lastIndex)
+            gain *= fadeCurve ((segment.length - segment.offset) / voice.segmentFade);
+    }
+    return gain;
+}
+
+// Samples from the slice's start to read: forwards, or reversed from the
+// segment's last sample back.
+inline double readOffset (const SliceVoice& voice, const RepeatSegment& segment) noexcept
+{
+    return voice.reverse ? segment.length - 1.0 - segment.offset : segment.offset;
+}
+
+// Linear interpolation between two ring samples, both wrapped into the ring.
+inline StereoSample readRing (const RingView& ring, double position) noexcept
+{
+    const auto floorPosition = std::floor (position);
+    const auto fraction = (float) (position - floorPosition);
+    auto first = (int64_t) floorPosition;
+    if (first < 0 || first >= ring.length) // reads are nearly always within the ring already
+    {
+        first %= ring.length;
+        if (first < 0)
+            first += ring.length;
+    }
+    const auto second = first + 1 == ring.length ? 0 : first + 1;
+
+    const auto firstLeft = ring.left[first].load (std::memory_order_relaxed);
+    const auto firstRight = ring.right[first].load (std::memory_order_relaxed);
+    const auto left = firstLeft + (ring.left[second].load (std::memory_order_relaxed) - firstLeft) * fraction;
+    const auto right = firstRight + (ring.right[second].load (std::memory_order_relaxed) - firstRight) * fraction;
+    return { left, right };
+}
+
+// Sample and hold with fewer levels: every crushHold-th sample is rounded to
+// steps of 1 / crushLevels and held until the next.
+inline StereoSample crush (SliceVoice& voice, StereoSample in) noexcept
+{
+    if (voice.crushHold < 1)
+        return in;
+
+    const auto sampleIndex = voice.crushCounter++;
+    if (sampleIndex % voice.crushHold == 0)
+    {
+        voice.crushHeldLeft = std::round (in.left * voice.crushLevels) / voice.crushLevels;
+        voice.crushHeldRight = std::round (in.right * voice.crushLevels) / voice.crushLevels;
+    }
+    return { voice.crushHeldLeft, voice.crushHeldRight };
+}
+
+// Tape saturation: a soft clip driven harder as the amount rises, scaled by
+// the slice's fixed normalisation.
+inline StereoSample tape (const SliceVoice& voice, StereoSample in) noexcept
+{
+    if (! (voice.tapeDrive > 0.0f))
+        return in;
+
+    const auto drive = voice.tapeDrive;
+    return { fastTanh (drive * in.left) * voice.tapeNorm, fastTanh (drive * in.right) * voice.tapeNorm };
+}
+
+// The per-slice coefficients of the trapezoidal state-variable filter.
+struct FilterCoefficients
+{
+    float integratorGain; // tan (pi x cutoff / sample rate)
+    float damping;
+    float normaliser; // 1 / (1 + gain x damping + gain x gain)
+    bool lowPass;
+};
+
+// One channel of the state-variable filter; state1 and state2 hold its two
+// integrators.
+inline float filterChannel (float in, float& state1, float& state2, const FilterCoefficients& coefficients) noexcept
+{
+    const auto gain = coefficients.integratorGain;
+    const auto highPass = (in - (coefficients.damping + gain) * state1 - state2) * coefficients.normaliser;
+    const auto bandPass = highPass * gain + state1;
+    state1 = highPass * gain + bandPass;
+    const auto lowPass = bandPass * gain + state2;
+    state2 = bandPass * gain + lowPass;
+    return coefficients.lowPass ? lowPass : highPass;
+}
+
+// The low- or high-pass filter of a voice whose filter mode is 1 or 2.
+inline StereoSample filter (SliceVoice& voice, StereoSample in) noexcept
+{
+    if (voice.filterMode == 0)
+        return in;
+
+    const auto gain = voice.filterG;
+    const auto damping = voice.filterK;
+    const FilterCoefficients coefficients { gain, damping, 1.0f / (1.0f + gain * damping + gain * gain),
+                                            voice.filterMode == 1 };
+    const auto left = filterChannel (in.left, voice.s1Left, voice.s2Left, coefficients);
+    const auto right = filterChannel (in.right, voice.s1Right, voice.s2Right, coefficients);
+    return { left, right };
+}
+
+// Moves the read position on by this sample's rate; passing the slice's end
+// starts the release.
+inline void advancePosition (SliceVoice& voice, double rate) noexcept
+{
+    voice.position += rate;
+    if (! voice.releasing && voice.position >= voice.length)
+        voice.releasing = true;
+}
+
+// The fade envelope's level: the sine-squared of its linear gain.
+inline float envelopeLevel (const SliceVoice& voice) noexcept
+{
+    float level = 1.0f;
+    if (voice.gain < 1.0f)
+    {
+        const auto sine =
+            (float) std::sin (juce::jlimit (0.0f, 1.0f, voice.gain) * juce::MathConstants<double>::halfPi);
+        level = sine * sine;
+    }
+    return level;
+}
+
+// Scales a sample by the voice's level and places it with its pan gains.
+inline StereoSample pan (const SliceVoice& voice, float level, StereoSample in) noexcept
+{
+    return { level * in.left * voice.panLeft, level * in.right * voice.panRight };
+}
+
+// Adds a voice's output to the wet mix at sampleIndex and, scaled by the
+// voice's send, to the reverb's input.
+inline void send (const SliceVoice& voice, StereoSample out, const VoiceTargets& targets, int sampleIndex) noexcept
+{
+    targets.wetLeft[sampleIndex] += out.left;
+    targets.wetRight[sampleIndex] += out.right;
+    targets.sendLeft[sampleIndex] += out.left * voice.reverbSend;
+    targets.sendRight[sampleIndex] += out.right * voice.reverbSend;
+}
+
+// One sample of one active voice. Returns false (and leaves out alone) when
+// the voice's release ends at this sample.
+inline bool renderVoice (SliceVoice& voice, const RingView& ring, StereoSample& out) noexcept
+{
+    if (! stepEnvelope (voice))
+        return false;
+
+    const auto rate = rateWithFlutter (voice, ring);
+    const auto segment = repeatSegmentAt (voice);
+    const auto crossfade = segmentGain (voice, segment);
+
+    auto sample = readRing (ring, voice.start + readOffset (voice, segment));
+    sample = crush (voice, sample);
+    sample = tape (voice, sample);
+    sample = filter (voice, sample);
+
+    advancePosition (voice, rate);
+    out = pan (voice, crossfade * envelopeLevel (voice), sample);
+    return true;
+}
+
+// Renders every active voice, in order, into the targets at sampleIndex.
+inline void renderVoices (SliceVoice (&voices)[sliceVoiceCount], const RingView& ring, const VoiceTargets& targets,
+                          int sampleIndex) noexcept
+{
+    for (auto& voice : voices)
+    {
+        StereoSample out;
+        if (voice.active && renderVoice (voice, ring, out))
+            send (voice, out, targets, sampleIndex);
     }
 }
 } // namespace slicer

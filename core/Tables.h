@@ -6,7 +6,8 @@
 
 // Constants shared by the processor, the slice engine and the editor. The nine
 // effects always appear in this order: it gives each effect its index, its bit
-// in FxFlags, its two parameters and its column in the effect matrix.
+// in FxFlags, its two parameters (ParameterIds.h) and its column in the effect
+// matrix.
 
 inline constexpr int numFx = 9;
 
@@ -44,6 +45,3 @@ inline constexpr std::array<int, 7> sliceCounts { 2, 3, 4, 6, 8, 12, 16 };
 
 // Boolean property of the parameter state that travels with the saved state.
 extern const juce::Identifier darkThemeId;
-
-juce::String fxChanceId (int effectIndex);
-juce::String fxAmountId (int effectIndex);

@@ -23,19 +23,20 @@ juce::AudioProcessorValueTreeState::ParameterLayout TesselProcessor::createParam
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "freq", 1 }, "Frequency",
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { paramIds::freq, 1 }, "Frequency",
                                                               divisionChoices, 1));
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "lock", 1 }, "Lock Length", true));
     layout.add (
-        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "length", 1 }, "Length", divisionChoices, 1));
-    layout.add (
-        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "slices", 1 }, "Slices", sliceChoices, 4));
-    layout.add (makeFloat ("random", "Random Slice Order", 0.0f, 1.0f, 0.5f));
-    layout.add (makeFloat ("mix", "Dry/Wet", 0.0f, 1.0f, 1.0f));
-    layout.add (makeFloat ("feedback", "Feedback", 0.0f, 0.95f, 0.0f));
+        std::make_unique<juce::AudioParameterBool> (juce::ParameterID { paramIds::lock, 1 }, "Lock Length", true));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { paramIds::length, 1 }, "Length",
+                                                              divisionChoices, 1));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { paramIds::slices, 1 }, "Slices",
+                                                              sliceChoices, 4));
+    layout.add (makeFloat (paramIds::random, "Random Slice Order", 0.0f, 1.0f, 0.5f));
+    layout.add (makeFloat (paramIds::mix, "Dry/Wet", 0.0f, 1.0f, 1.0f));
+    layout.add (makeFloat (paramIds::feedback, "Feedback", 0.0f, 0.95f, 0.0f));
     layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { "smooth", 1 }, "Smooth", juce::NormalisableRange<float> (0.5f, 20.0f, 0.0f, 0.5f), 5.0f,
-        juce::AudioParameterFloatAttributes().withLabel ("ms")));
+        juce::ParameterID { paramIds::smooth, 1 }, "Smooth", juce::NormalisableRange<float> (0.5f, 20.0f, 0.0f, 0.5f),
+        5.0f, juce::AudioParameterFloatAttributes().withLabel ("ms")));
 
     for (int i = 0; i < numFx; ++i)
     {
@@ -67,14 +68,14 @@ TesselProcessor::TesselProcessor() :
         fxAmountVaryIndex[(size_t) i] = vary.indexOf (fxAmountId (i));
     }
 
-    freqParam = resolve ("freq");
-    lockParam = resolve ("lock");
-    lengthParam = resolve ("length");
-    slicesParam = resolve ("slices");
-    randomParam = resolve ("random");
-    mixParam = resolve ("mix");
-    feedbackParam = resolve ("feedback");
-    smoothParam = resolve ("smooth");
+    freqParam = resolve (paramIds::freq);
+    lockParam = resolve (paramIds::lock);
+    lengthParam = resolve (paramIds::length);
+    slicesParam = resolve (paramIds::slices);
+    randomParam = resolve (paramIds::random);
+    mixParam = resolve (paramIds::mix);
+    feedbackParam = resolve (paramIds::feedback);
+    smoothParam = resolve (paramIds::smooth);
 
     if (apvts.state.isValid())
         apvts.state.setProperty (darkThemeId, true, nullptr);
@@ -190,27 +191,33 @@ bool TesselProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return layouts.getMainInputChannelSet() == out;
 }
 
-void TesselProcessor::setParameterPlain (const juce::String& parameterId, float plainValue)
+bool TesselProcessor::setParameterPlain (const juce::String& parameterId, float plainValue)
 {
+    auto* parameter = apvts.getParameter (parameterId);
+    if (parameter == nullptr)
+    {
+        // Every caller names a parameter from paramIds: an unknown ID is a typo.
+        jassertfalse;
+        return false;
+    }
+
     // A value that is not a number would reach the parameter unsnapped, since
     // the range's clamp lets NaN through.
     if (! std::isfinite (plainValue))
-        return;
+        return false;
 
-    if (auto* parameter = apvts.getParameter (parameterId))
-    {
-        const auto& range = parameter->getNormalisableRange();
-        parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (plainValue)));
-    }
+    const auto& range = parameter->getNormalisableRange();
+    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (plainValue)));
+    return true;
 }
 
 void TesselProcessor::randomiseSlicing()
 {
     const auto r = diceRandom.nextFloat();
-    setParameterPlain ("random", 0.3f + 0.7f * r);
+    setParameterPlain (paramIds::random, 0.3f + 0.7f * r);
 
     const auto n = diceRandom.nextInt (5);
-    setParameterPlain ("slices", (float) (2 + n));
+    setParameterPlain (paramIds::slices, (float) (2 + n));
 }
 
 void TesselProcessor::randomiseFx()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterIds.h"
 #include "SliceEngine.h"
 #include "Tables.h"
 #include "VaryModel.h"
@@ -43,8 +44,10 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     // Sets a parameter from a plain value and tells the host, without a change
-    // gesture. Unknown IDs are ignored.
-    void setParameterPlain (const juce::String& parameterId, float plainValue);
+    // gesture. Returns whether the value was applied: an unknown ID (which
+    // asserts in a debug build) or a value that is no finite number changes
+    // nothing.
+    bool setParameterPlain (const juce::String& parameterId, float plainValue);
 
     // The section randomisers behind the editor's "grid" and "fx" dice.
     void randomiseSlicing();

@@ -15,13 +15,13 @@ void TesselProcessor::setCurrentProgram (int index)
     currentProgram.store (index);
 
     const auto& preset = factoryPresets[(size_t) index];
-    setParameterPlain ("freq", (float) preset.freq);
-    setParameterPlain ("lock", preset.lock ? 1.0f : 0.0f);
-    setParameterPlain ("length", (float) preset.length);
-    setParameterPlain ("slices", (float) preset.slices);
-    setParameterPlain ("random", preset.random);
-    setParameterPlain ("mix", preset.mix);
-    setParameterPlain ("feedback", preset.feedback);
+    setParameterPlain (paramIds::freq, (float) preset.freq);
+    setParameterPlain (paramIds::lock, preset.lock ? 1.0f : 0.0f);
+    setParameterPlain (paramIds::length, (float) preset.length);
+    setParameterPlain (paramIds::slices, (float) preset.slices);
+    setParameterPlain (paramIds::random, preset.random);
+    setParameterPlain (paramIds::mix, preset.mix);
+    setParameterPlain (paramIds::feedback, preset.feedback);
 
     for (int i = 0; i < numFx; ++i)
     {

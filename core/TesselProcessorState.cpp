@@ -1,12 +1,10 @@
 #include "TesselProcessor.h"
 
-#include "Utf8.h"
+#include "UntrustedXml.h"
 
 #include <cmath>
 #include <limits>
-#include <set>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 namespace
 {
@@ -31,8 +29,8 @@ constexpr int maximumElementDepth = 32;
 // positive length. A block that holds less text than it declares has been cut
 // short; it is refused as a whole, since JUCE's parser accepts a document that
 // ends inside its root's opening tag and would load it as an empty state. The
-// trailing zero byte may be missing. Text that is not valid UTF-8 is not ours.
-juce::String textFromBinary (const void* data, int sizeInBytes)
+// trailing zero byte may be missing.
+std::string_view textFromBinary (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != envelopeMagic)
         return {};
@@ -41,133 +39,14 @@ juce::String textFromBinary (const void* data, int sizeInBytes)
     if (declaredLength <= 0 || declaredLength > sizeInBytes - 8)
         return {};
 
-    // We only ever write UTF-8. JUCE reads a malformed sequence as some other
-    // character, so a damaged text could load as values that save differently.
-    const auto* text = static_cast<const char*> (data) + 8;
-    if (! utf8::isWellFormed (text, declaredLength))
-        return {};
-
-    return juce::String::fromUTF8 (text, declaredLength);
-}
-
-// The deepest element nesting of an XML text, counted generously: every tag
-// that is opened and not closed counts, quoted attribute values are skipped.
-int elementDepth (const juce::String& text)
-{
-    int depth = 0, deepest = 0;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        if (p.getAndAdvance() != '<')
-            continue;
-
-        const auto next = *p;
-        if (next == '/')
-        {
-            --depth;
-            continue;
-        }
-        if (next == '?' || next == '!')
-            continue;
-
-        deepest = juce::jmax (deepest, ++depth);
-
-        juce::juce_wchar quote = 0, previous = 0;
-        while (! p.isEmpty())
-        {
-            const auto c = p.getAndAdvance();
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '>')
-            {
-                if (previous == '/')
-                    --depth;
-                break;
-            }
-            previous = c;
-        }
-    }
-
-    return deepest;
-}
-
-// We write neither a document type nor entity definitions, and JUCE's parser
-// expands entities recursively without a limit: a text that defines any is
-// not one of ours.
-bool isSafeToParse (const juce::String& text)
-{
-    // A document that stops before its root is closed is cut short.
-    if (! text.trimEnd().endsWithChar ('>'))
-        return false;
-
-    return ! text.containsIgnoreCase ("<!DOCTYPE") && ! text.containsIgnoreCase ("<!ENTITY")
-           && elementDepth (text) <= maximumElementDepth;
-}
-
-// JUCE's text-to-number conversion gathers an exponent in an int without a
-// limit, so "1e99999999999" overflows it (undefined behaviour) before any
-// check of ours could see the result. Text with an exponent of more than nine
-// significant digits is therefore never converted; no real value needs one.
-bool hasOverlongExponent (const juce::String& text)
-{
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (c != 'e' && c != 'E')
-            continue;
-
-        if (*p == '+' || *p == '-')
-            ++p;
-        while (*p == '0')
-            ++p;
-
-        int digits = 0;
-        while (p.isDigit())
-        {
-            ++p;
-            if (++digits > 9)
-                return true;
-        }
-    }
-    return false;
-}
-
-// JUCE's parser keeps an attribute that a start tag repeats, which XML does
-// not allow: the value tree then reads the first and writes the last, so a
-// loaded value would be saved as another one. Only the first is kept, the one
-// that loading uses. The depth is limited before this (isSafeToParse).
-void dropRepeatedAttributes (juce::XmlElement& element)
-{
-    std::set<juce::String> seen;
-    std::vector<std::pair<juce::String, juce::String>> firsts;
-
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (const auto name = element.getAttributeName (i); seen.insert (name).second)
-            firsts.emplace_back (name, element.getAttributeValue (i));
-
-    if ((int) firsts.size() < element.getNumAttributes())
-    {
-        element.removeAllAttributes();
-        for (const auto& [name, value] : firsts)
-            element.setAttribute (name, value);
-    }
-
-    for (auto* child : element.getChildIterator())
-        dropRepeatedAttributes (*child);
+    return { static_cast<const char*> (data) + 8, (size_t) declaredLength };
 }
 
 // A value the parameter state will read as a usable float: the same conversion
 // the parameter state applies, finite and within float's range.
 bool isUsableNumber (const juce::var& value)
 {
-    if (value.isString() && hasOverlongExponent (value.toString()))
+    if (value.isString() && untrustedXml::hasOverlongExponent (value.toString()))
         return false;
 
     const auto number = value.isString() ? value.toString().getDoubleValue() : (double) value;
@@ -186,7 +65,7 @@ void removeUnreadableVaryValues (juce::ValueTree& state)
         {
             const auto name = child.getPropertyName (i);
             const auto& value = child.getProperty (name);
-            if (value.isString() && hasOverlongExponent (value.toString()))
+            if (value.isString() && untrustedXml::hasOverlongExponent (value.toString()))
                 child.removeProperty (name, nullptr);
         }
     }
@@ -333,11 +212,9 @@ void TesselProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TesselProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Only UTF-8 is ever written; anything the XML checks refuse is not ours.
     const auto text = textFromBinary (data, sizeInBytes);
-    if (text.isEmpty() || ! isSafeToParse (text))
-        return;
-
-    const auto xml = juce::parseXML (text);
+    const auto xml = untrustedXml::parse (text.data(), (int) text.size(), maximumElementDepth);
     const auto stateType = apvts.state.getType();
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
         return;
@@ -345,7 +222,6 @@ void TesselProcessor::setStateInformation (const void* data, int sizeInBytes)
     // A root that differs only in case is accepted, but the parameter state
     // keeps its own type, so that every later save writes "Tessel".
     xml->setTagName (stateType);
-    dropRepeatedAttributes (*xml);
 
     auto state = juce::ValueTree::fromXml (*xml);
     if (! state.isValid())

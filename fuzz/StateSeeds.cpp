@@ -4,14 +4,35 @@
 
 // Writes the state fuzzer's starting corpus: the saved state of every factory
 // program, plain and with vary ranges and rates, and a few states as other
-// writers might leave them.
+// writers might leave them. Given a second folder, it writes each state's XML
+// text there as well, for the XML fuzzer.
 namespace
 {
-void write (const juce::File& folder, const juce::String& name, const juce::MemoryBlock& block)
+void writeFile (const juce::File& file, const void* data, size_t size)
 {
-    if (! folder.getChildFile (name).replaceWithData (block.getData(), block.getSize()))
-        std::cerr << "cannot write " << folder.getChildFile (name).getFullPathName() << std::endl;
+    if (! file.replaceWithData (data, size))
+        std::cerr << "cannot write " << file.getFullPathName() << std::endl;
 }
+
+// Writes each state to one folder and, if it has another, its XML text there.
+struct SeedWriter
+{
+    juce::File states, texts;
+
+    void write (const juce::String& name, const juce::MemoryBlock& block) const
+    {
+        writeFile (states.getChildFile (name + ".state"), block.getData(), block.getSize());
+
+        // The envelope: four bytes of magic, the text's length, the text.
+        if (texts != juce::File() && block.getSize() > 8)
+        {
+            const auto declared =
+                (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (block.getData(), 4));
+            writeFile (texts.getChildFile (name + ".xml"), juce::addBytesToPointer (block.getData(), 8),
+                       juce::jmin (declared, block.getSize() - 8));
+        }
+    }
+};
 
 juce::MemoryBlock saveOf (TesselProcessor& processor)
 {
@@ -23,15 +44,16 @@ juce::MemoryBlock saveOf (TesselProcessor& processor)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::cerr << "usage: ondrel_state_seeds <folder>" << std::endl;
+        std::cerr << "usage: ondrel_state_seeds <state folder> [<xml folder>]" << std::endl;
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-    if (! folder.createDirectory())
+    const auto here = juce::File::getCurrentWorkingDirectory();
+    const SeedWriter seeds { here.getChildFile (argv[1]), argc == 3 ? here.getChildFile (argv[2]) : juce::File() };
+    if (! seeds.states.createDirectory() || (argc == 3 && ! seeds.texts.createDirectory()))
         return 1;
 
     TesselProcessor probe;
@@ -39,7 +61,7 @@ int main (int argc, char** argv)
     {
         TesselProcessor processor;
         processor.setCurrentProgram (program);
-        write (folder, "program-" + juce::String (program) + ".state", saveOf (processor));
+        seeds.write ("program-" + juce::String (program), saveOf (processor));
 
         // Every knob varied, at the program's own rate, and tweaked by hand.
         for (size_t i = 0; i < (size_t) processor.vary.size(); ++i)
@@ -48,7 +70,7 @@ int main (int argc, char** argv)
         processor.vary.countActive();
         processor.setParameterPlain ("smooth", 0.5f + 2.0f * (float) program);
         processor.setParameterPlain ("mix", 0.1f * (float) program);
-        write (folder, "program-" + juce::String (program) + "-varied.state", saveOf (processor));
+        seeds.write ("program-" + juce::String (program) + "-varied", saveOf (processor));
     }
 
     // A state with foreign children and properties, and one in upper case.
@@ -61,11 +83,11 @@ int main (int argc, char** argv)
         xml->createNewChildElement ("EXTRA")->setAttribute ("id", "mix");
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
-        write (folder, "foreign.state", block);
+        seeds.write ("foreign", block);
 
         xml->setTagName ("TESSEL");
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
-        write (folder, "upper-case.state", block);
+        seeds.write ("upper-case", block);
     }
 
     return 0;

@@ -9,8 +9,8 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libasound2-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev libclang-rt-19-dev
-    xvfb xauth
+    clang libclang-rt-14-dev libclang-rt-19-dev clang-format
+    xvfb xauth twm xdotool git
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test:
+# - the format check of every C++ source (scripts/check-format.sh), first, as
+#   it takes seconds;
 # - the unit and host-level suites, and the host-level suites once more with
 #   the RealtimeSanitizer runtime watching the plug-in's audio thread;
 # - the tests that share data between threads under ThreadSanitizer;
@@ -12,6 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 bash "$root/scripts/setup.sh"
+bash "$root/scripts/check-format.sh"
 
 bash "$root/scripts/build.sh" "$root/build"
 if [ ! -x "$root/build/tests/ondrel_host_rtsan_tests" ]; then
@@ -36,10 +39,12 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     corpus="$asan/fuzz/corpus"
     artifacts="$asan/fuzz/artifacts"
     mkdir -p "$artifacts"
-    "$asan/fuzz/ondrel_state_seeds" "$corpus/state"
+    "$asan/fuzz/ondrel_state_seeds" "$corpus/state" "$corpus/xml"
     "$asan/fuzz/ondrel_wav_seeds" "$corpus/wav"
     "$asan/fuzz/ondrel_fuzz_state" -seed=1 -max_total_time="$fuzz_seconds" -max_len=16384 -timeout=10 \
         -artifact_prefix="$artifacts/state-" -print_final_stats=1 "$corpus/state"
+    "$asan/fuzz/ondrel_fuzz_xml" -seed=1 -max_total_time="$fuzz_seconds" -max_len=16384 -timeout=10 \
+        -artifact_prefix="$artifacts/xml-" -print_final_stats=1 "$corpus/xml"
     "$asan/fuzz/ondrel_fuzz_wav" -seed=1 -max_total_time="$fuzz_seconds" -max_len=8192 -timeout=10 \
         -artifact_prefix="$artifacts/wav-" -print_final_stats=1 "$corpus/wav"
 fi

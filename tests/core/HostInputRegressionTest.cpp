@@ -182,3 +182,23 @@ TEST (HostInputRegression, AnAttributeATagRepeatsLoadsAndSavesAsItsFirstValue)
             << processor.getParameters()[i]->getName (64);
     EXPECT_EQ (saveOf (restored), saved);
 }
+
+TEST (HostInputRegression, AStateWithAProcessingInstructionInsideIsRefusedAtOnce)
+{
+    // Found by the XML fuzzer: JUCE's parser looped forever on a processing
+    // instruction followed by text inside an element, and the host with it.
+    TesselProcessor processor;
+    processor.setParameterPlain ("mix", 0.25f);
+    const auto before = saveOf (processor);
+
+    const auto text = juce::String (R"(<?xml version="1.0" encoding="UTF-8"?> <Tessel darkTheme="1" program="5">)")
+                      + R"(<PARAM id="mix" value="0.7"/><?note?>text</Tessel>)";
+    juce::MemoryOutputStream block;
+    block.writeInt (0x21324356);
+    block.writeInt ((int) text.getNumBytesAsUTF8());
+    block << text;
+    block.writeByte (0);
+    processor.setStateInformation (block.getData(), (int) block.getDataSize());
+
+    EXPECT_EQ (saveOf (processor), before);
+}

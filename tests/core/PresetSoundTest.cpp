@@ -1,4 +1,5 @@
 #include "FactoryPresets.h"
+#include "Signals.h"
 #include "TesselProcessor.h"
 
 #include <gtest/gtest.h>
@@ -42,34 +43,20 @@ enum class Signal
 juce::AudioBuffer<float> makeSignal (Signal signal)
 {
     juce::AudioBuffer<float> buffer (2, totalSamples);
-    juce::Random random (1234);
-    const auto beatSamples = (int) (60.0 / tempo * sampleRate);
-    const auto sixteenth = beatSamples / 4;
 
+    if (signal == Signal::drums)
+    {
+        const auto drums = signalgen::makeDrumLoop (totalSamples, sampleRate, tempo);
+        buffer.copyFrom (0, 0, drums.left.data(), totalSamples);
+        buffer.copyFrom (1, 0, drums.right.data(), totalSamples);
+        return buffer;
+    }
+
+    juce::Random random (1234);
     for (int i = 0; i < totalSamples; ++i)
     {
-        float left = 0.0f, right = 0.0f;
-        if (signal == Signal::noise)
-        {
-            left = 0.5f * (2.0f * random.nextFloat() - 1.0f);
-            right = 0.5f * (2.0f * random.nextFloat() - 1.0f);
-        }
-        else
-        {
-            // Kick on every beat, snare on beats 2 and 4, hats on sixteenths.
-            const auto inBeat = i % beatSamples;
-            const auto beat = (i / beatSamples) % 4;
-            const auto t = (float) inBeat / (float) sampleRate;
-            const auto kick =
-                0.8f * std::exp (-t * 18.0f) * std::sin (2.0f * juce::MathConstants<float>::pi * 55.0f * t);
-            const auto snare =
-                (beat == 1 || beat == 3) ? 0.5f * std::exp (-t * 30.0f) * (2.0f * random.nextFloat() - 1.0f) : 0.0f;
-            const auto th = (float) (i % sixteenth) / (float) sampleRate;
-            const auto hat = 0.15f * std::exp (-th * 120.0f) * (2.0f * random.nextFloat() - 1.0f);
-            left = right = kick + snare + hat;
-        }
-        buffer.setSample (0, i, left);
-        buffer.setSample (1, i, right);
+        buffer.setSample (0, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
+        buffer.setSample (1, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
     }
 
     return buffer;

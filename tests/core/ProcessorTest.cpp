@@ -311,7 +311,7 @@ TEST (ProcessorSetParameterPlain, SnapsToTheRangeAndNotifiesWithoutGestures)
     for (const auto& c : cases)
     {
         const auto before = host.changes;
-        processor.setParameterPlain (c.id, c.plain);
+        EXPECT_TRUE (processor.setParameterPlain (c.id, c.plain)) << c.id;
         EXPECT_NEAR (rawValue (processor, c.id), c.expected, 1.0e-5f) << c.id << " " << c.plain;
         EXPECT_EQ (host.changes, before + 1) << c.id;
     }
@@ -327,12 +327,13 @@ TEST (ProcessorSetParameterPlain, IgnoresUnknownIdsAndValuesThatAreNoNumbers)
     processor.addListener (&host);
     const auto before = allRawValues (processor);
 
-    processor.setParameterPlain ("nope", 0.5f);
-    processor.setParameterPlain ("", 0.5f);
-    processor.setParameterPlain ("Mix", 0.5f);
-    processor.setParameterPlain ("mix", std::numeric_limits<float>::quiet_NaN());
-    processor.setParameterPlain ("random", std::numeric_limits<float>::infinity());
-    processor.setParameterPlain ("smooth", -std::numeric_limits<float>::infinity());
+    // An unknown ID also asserts in a debug build: a typo in a caller.
+    EXPECT_FALSE (processor.setParameterPlain ("nope", 0.5f));
+    EXPECT_FALSE (processor.setParameterPlain ("", 0.5f));
+    EXPECT_FALSE (processor.setParameterPlain ("Mix", 0.5f));
+    EXPECT_FALSE (processor.setParameterPlain ("mix", std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE (processor.setParameterPlain ("random", std::numeric_limits<float>::infinity()));
+    EXPECT_FALSE (processor.setParameterPlain ("smooth", -std::numeric_limits<float>::infinity()));
 
     EXPECT_EQ (allRawValues (processor), before);
     EXPECT_EQ (host.changes, 0);

@@ -159,8 +159,10 @@ TEST (ProcessorThreads, RingAndPeaksAreReadWhileTheAudioThreadPlaysAndPreparesAg
         }
     };
 
+    // The audio thread plays on until the readers have had their turns too:
+    // on a loaded machine they may not run at all during the first 400 blocks.
     std::thread slices (read), peaks (read);
-    while (audio.blocks.load() < 400)
+    while (audio.blocks.load() < 400 || reads.load() < 100)
         std::this_thread::yield();
     audio.stop();
     done.store (true);

@@ -59,15 +59,21 @@ protected:
     {
         std::vector<float> left ((size_t) n, 0.0f), r ((size_t) n, 0.0f), sendL ((size_t) n), sendR ((size_t) n);
         const slicer::VoiceTargets targets { left.data(), r.data(), sendL.data(), sendR.data() };
-        const auto ring = slicer::ringViewOf (*engine);
+        const auto view = ring();
         SliceVoice voices[SliceEngine::numVoices];
         voices[0] = v;
         for (int i = 0; i < n; ++i)
-            slicer::renderVoices (voices, ring, targets, i);
+            slicer::renderVoices (voices, view, targets, i);
         v = voices[0];
         if (right != nullptr)
             *right = r;
         return left;
+    }
+
+    // The engine's ring, as a voice reads it.
+    slicer::RingView ring() const
+    {
+        return slicer::ringViewOver (engine->history[0], engine->history[1], engine->ringLength, engine->sampleRate);
     }
 
     std::unique_ptr<SliceEngine> engine;
@@ -304,7 +310,7 @@ TEST_F (VoiceRender, SendCarriesTheVoiceOutputScaled)
 
     float wetL = 0, wetR = 0, sendL = 0, sendR = 0;
     const slicer::VoiceTargets targets { &wetL, &wetR, &sendL, &sendR };
-    slicer::renderVoices (voices, slicer::ringViewOf (*engine), targets, 0);
+    slicer::renderVoices (voices, ring(), targets, 0);
 
     EXPECT_FLOAT_EQ (wetL, ramp (1000) * centreGain() + ramp (2300) * centreGain());
     EXPECT_FLOAT_EQ (sendL, 0.5f * ramp (1000) * centreGain());

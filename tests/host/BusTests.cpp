@@ -1,15 +1,8 @@
+#include "BusLayouts.h"
 #include "HostTestSupport.h"
 
 namespace
 {
-juce::AudioProcessor::BusesLayout layout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
-{
-    juce::AudioProcessor::BusesLayout result;
-    result.inputBuses.add (in);
-    result.outputBuses.add (out);
-    return result;
-}
-
 const auto mono = juce::AudioChannelSet::mono();
 const auto stereo = juce::AudioChannelSet::stereo();
 } // namespace
@@ -50,7 +43,7 @@ TEST (Buses, MatchingMonoOrStereoIsAcceptedAndNothingElse)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (instance->checkBusesLayoutSupported (layout (c.in, c.out)), c.accepted);
+        EXPECT_EQ (instance->checkBusesLayoutSupported (layoutOf (c.in, c.out)), c.accepted);
     }
 }
 
@@ -59,15 +52,15 @@ TEST (Buses, AnAcceptedLayoutIsAppliedAndARefusedOneLeavesItInPlace)
     auto instance = hosttest::newInstance();
     ASSERT_NE (instance, nullptr);
 
-    ASSERT_TRUE (instance->setBusesLayout (layout (mono, mono)));
+    ASSERT_TRUE (instance->setBusesLayout (layoutOf (mono, mono)));
     EXPECT_EQ (instance->getChannelLayoutOfBus (true, 0), mono);
     EXPECT_EQ (instance->getChannelLayoutOfBus (false, 0), mono);
 
-    EXPECT_FALSE (instance->setBusesLayout (layout (mono, stereo)));
+    EXPECT_FALSE (instance->setBusesLayout (layoutOf (mono, stereo)));
     EXPECT_EQ (instance->getChannelLayoutOfBus (true, 0), mono);
     EXPECT_EQ (instance->getChannelLayoutOfBus (false, 0), mono);
 
-    ASSERT_TRUE (instance->setBusesLayout (layout (stereo, stereo)));
+    ASSERT_TRUE (instance->setBusesLayout (layoutOf (stereo, stereo)));
     EXPECT_EQ (instance->getTotalNumInputChannels(), 2);
     EXPECT_EQ (instance->getTotalNumOutputChannels(), 2);
 }
@@ -76,7 +69,7 @@ TEST (Buses, AMonoInstanceRendersOneFiniteChannel)
 {
     auto instance = hosttest::newInstance (48000.0, 256);
     ASSERT_NE (instance, nullptr);
-    ASSERT_TRUE (instance->setBusesLayout (layout (mono, mono)));
+    ASSERT_TRUE (instance->setBusesLayout (layoutOf (mono, mono)));
     instance->prepareToPlay (48000.0, 256);
 
     TransportPlayHead playHead (48000.0, 128.0);

@@ -174,14 +174,6 @@ std::unique_ptr<juce::AudioPluginInstance> newInstance (double sampleRate, int b
     return instance;
 }
 
-juce::AudioProcessor::BusesLayout layoutOf (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (in);
-    layout.outputBuses.add (out);
-    return layout;
-}
-
 std::vector<juce::AudioProcessorParameter*> hostedParameters (juce::AudioPluginInstance& instance)
 {
     std::vector<juce::AudioProcessorParameter*> result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BusLayouts.h"
 #include "HostTestSupport.h"
 
 #include <functional>
@@ -113,8 +114,6 @@ private:
 // Creating instances scans the bundle once per loader; the suite keeps one.
 PluginLoader& loader();
 std::unique_ptr<juce::AudioPluginInstance> newInstance (double sampleRate = 44100.0, int blockSize = 512);
-
-juce::AudioProcessor::BusesLayout layoutOf (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out);
 
 // Every parameter the host sees, the plug-in's own, its program and JUCE's bypass.
 std::vector<juce::AudioProcessorParameter*> hostedParameters (juce::AudioPluginInstance& instance);

@@ -52,11 +52,11 @@ inline ::testing::AssertionResult near (juce::Colour actual, juce::Colour expect
     return ::testing::AssertionSuccess();
 }
 
-// Where previews go: the folder named by ONDREL_PAINT_PREVIEW_DIR, none when
+// Where previews go: the folder named by ONDREL_PICTURES_DIR, none when
 // it is not set.
 inline juce::File previewFolder()
 {
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("ONDREL_PAINT_PREVIEW_DIR", {});
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("ONDREL_PICTURES_DIR", {});
     return folder.isEmpty() ? juce::File() : juce::File (folder);
 }
 

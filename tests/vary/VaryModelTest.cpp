@@ -1,4 +1,5 @@
 #include "VaryModel.h"
+#include "StubProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ private:
 };
 
 // A tiny processor with one parameter of each kind the model tells apart.
-class TinyProcessor final : public juce::AudioProcessor
+class TinyProcessor final : public StubProcessor
 {
 public:
     enum Index
@@ -50,24 +51,6 @@ public:
                                                      juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f));
         addParameter (new PlainParameter());
     }
-
-    const juce::String getName() const override { return "Tiny"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 
 // The target generator as it should be: xorshift32 (13, 17, 5), the top 24

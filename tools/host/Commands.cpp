@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "BusLayouts.h"
 #include "DemoLoop.h"
 #include "HostState.h"
 #include "HostedParameters.h"
@@ -139,14 +140,6 @@ bool applySetup (juce::AudioPluginInstance& instance, const SetupOptions& setup,
     if (setup.stateOut.has_value() && ! saveStateFile (instance, *setup.stateOut, error))
         return false;
     return true;
-}
-
-juce::AudioProcessor::BusesLayout layoutOf (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (in);
-    layout.outputBuses.add (out);
-    return layout;
 }
 
 // Renders audio at its own rate through a new instance set up as asked.

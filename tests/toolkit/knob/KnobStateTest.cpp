@@ -1,6 +1,9 @@
 #include "knob/KnobState.h"
 #include "knob/KnobGeometry.h"
+#include "knob/KnobPainter.h"
 #include "theme/Palette.h"
+
+#include "PaintTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +118,8 @@ TEST (KnobState, PreviewStateForcesHoverPressAndFocusButAnEnabledTestGuardsTheFi
             knob.with (qv::knobProperty::previewState, c.preview);
         knob.slider.setEnabled (c.enabled);
         const auto st = knob.read();
-        SCOPED_TRACE (c.preview.toString().toStdString() + (c.enabled ? " enabled" : " disabled"));
+        // Not the var's own text: JUCE's double-to-text casts a NaN to int.
+        SCOPED_TRACE ("case " + std::to_string (&c - cases) + (c.enabled ? ", enabled" : ", disabled"));
         EXPECT_EQ (st.enabled, c.enabled);
         EXPECT_EQ (st.hovered, c.hovered);
         EXPECT_EQ (st.pressed, c.pressed);
@@ -175,5 +179,28 @@ TEST (KnobState, PropertiesOfTheWrongTypeConvertAsVarDoes)
     EXPECT_EQ (st.arcColour, juce::Colour());
     EXPECT_FALSE (st.bypassed);
     EXPECT_TRUE (st.modulation.has_value()); // present, though empty
+}
+TEST (KnobState, SlidersWithUnusableRangesStillGiveAKnobThatDraws)
+{
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* what;
+        double minimum, maximum, value, defaultValue;
+    } cases[] = {
+        { "NaN range", nan, nan, nan, nan },        { "NaN value and default", 0.0, 1.0, nan, nan },
+        { "empty range", 3.0, 3.0, 3.0, 3.0 },      { "huge bounds", -1.0e308, 1.0e308, 1.0e300, -inf },
+        { "infinite bounds", -inf, inf, 0.0, inf },
+    };
+
+    for (const auto& c : cases)
+    {
+        Knob knob (c.minimum, c.maximum, c.value, c.defaultValue);
+        const auto position = (float) knob.slider.valueToProportionOfLength (knob.slider.getValue());
+        const auto st = qv::readKnobState (knob.slider, position, 3.77f, 8.8f);
+        painttest::Canvas canvas (70, 70);
+        qv::drawKnob (canvas.g, { 5.0f, 5.0f, 60.0f, 60.0f }, st, qv::KnobRole::large);
+        EXPECT_FALSE (canvas.isBlank()) << c.what;
+    }
 }
 } // namespace

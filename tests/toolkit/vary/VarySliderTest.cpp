@@ -12,8 +12,20 @@ namespace
 const juce::Identifier varyRangeKey { "qvVaryRange" };
 const juce::Identifier varyLiveKey { "qvVaryLive" };
 
-// A bound knob on a model attached to a processor with one float ("amount"),
-// one bool ("toggle") and one choice ("mode") parameter.
+// A processor with one parameter of each kind a knob meets: a float
+// ("amount", 0..1), a bool ("toggle") and a choice ("mode").
+class KnobParameters final : public StubProcessor
+{
+public:
+    KnobParameters()
+    {
+        addParameter (new juce::AudioParameterFloat (juce::ParameterID { "amount", 1 }, "Amount", 0.0f, 1.0f, 0.5f));
+        addParameter (new juce::AudioParameterBool (juce::ParameterID { "toggle", 1 }, "Toggle", false));
+        addParameter (new juce::AudioParameterChoice (juce::ParameterID { "mode", 1 }, "Mode", { "a", "b" }, 0));
+    }
+};
+
+// A bound knob on a model attached to those parameters.
 class VarySliderTest : public ::testing::Test
 {
 protected:
@@ -55,7 +67,7 @@ protected:
     }
 
     static constexpr float pressY = 100.0f;
-    testsupport::StubProcessor processor;
+    KnobParameters processor;
     qv::vary::Model model;
     qv::VarySlider slider;
     int slot = -1;
@@ -170,7 +182,7 @@ TEST_F (VarySliderTest, PollMirrorsRangeAndLiveOffsetOfTheModel)
 
 TEST (VaryBinding, ParametersWithoutASlotStayPlainSliders)
 {
-    testsupport::StubProcessor processor;
+    KnobParameters processor;
     qv::vary::Model model;
     model.attach (processor);
 
@@ -184,7 +196,7 @@ TEST (VaryBinding, ParametersWithoutASlotStayPlainSliders)
 
 TEST (VaryBinding, WritesOutsideTheModelsListAreIgnoredAndReadsGiveZero)
 {
-    testsupport::StubProcessor processor;
+    KnobParameters processor;
     qv::vary::Model model;
     model.attach (processor);
     const auto toggle = model.indexOf ("toggle"); // -1: a bool has no slot

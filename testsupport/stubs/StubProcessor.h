@@ -2,21 +2,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-namespace testsupport
-{
-// A processor with one parameter of each kind a knob meets: a float
-// ("amount", 0..1), a bool ("toggle") and a choice ("mode").
-class StubProcessor final : public juce::AudioProcessor
+// A processor that passes audio through untouched and has no editor, MIDI,
+// programs or state. Tests derive from it and override only what they look
+// at. Header-only, so that it builds against either JUCE configuration.
+class StubProcessor : public juce::AudioProcessor
 {
 public:
-    StubProcessor()
-    {
-        addParameter (new juce::AudioParameterFloat (juce::ParameterID { "amount", 1 }, "Amount", 0.0f, 1.0f, 0.5f));
-        addParameter (new juce::AudioParameterBool (juce::ParameterID { "toggle", 1 }, "Toggle", false));
-        addParameter (new juce::AudioParameterChoice (juce::ParameterID { "mode", 1 }, "Mode", { "a", "b" }, 0));
-    }
+    using juce::AudioProcessor::AudioProcessor;
 
-    const juce::String getName() const override { return "Stub"; }
+    const juce::String getName() const override { return "stub"; }
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
@@ -34,4 +28,3 @@ public:
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
 };
-} // namespace testsupport

@@ -4,12 +4,12 @@
 #include "PaintTesting.h"
 
 // Writes a sheet of knobs of every role and state at scales 1 and 2 for a
-// person to look at, when ONDREL_PAINT_PREVIEW_DIR names a folder.
+// person to look at, when ONDREL_PICTURES_DIR names a folder.
 TEST (KnobPreview, WritesASheetOfKnobsForAPersonToLookAt)
 {
     const auto folder = painttest::previewFolder();
     if (folder == juce::File())
-        GTEST_SKIP() << "set ONDREL_PAINT_PREVIEW_DIR to write the sheet";
+        GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the sheet";
 
     struct Look
     {

@@ -1,6 +1,7 @@
 // Tests of the host tool's own pieces: play head, renderer, WAV files, demo loop.
 #include "DemoLoop.h"
 #include "Renderer.h"
+#include "StubProcessor.h"
 #include "TransportPlayHead.h"
 #include "WavFiles.h"
 
@@ -9,7 +10,7 @@
 namespace
 {
 // Records what each block saw of the play head.
-class RecordingProcessor : public juce::AudioProcessor
+class RecordingProcessor : public StubProcessor
 {
 public:
     struct Block
@@ -21,9 +22,9 @@ public:
     };
 
     RecordingProcessor() :
-        juce::AudioProcessor (BusesProperties()
-                                  .withInput ("In", juce::AudioChannelSet::stereo())
-                                  .withOutput ("Out", juce::AudioChannelSet::stereo()))
+        StubProcessor (BusesProperties()
+                           .withInput ("In", juce::AudioChannelSet::stereo())
+                           .withOutput ("Out", juce::AudioChannelSet::stereo()))
     {
     }
 
@@ -34,23 +35,7 @@ public:
                             position->getPpqPosition().orFallback (-1.0), position->getIsPlaying() });
         buffer.applyGain (0.5f);
     }
-    using juce::AudioProcessor::processBlock;
-
-    const juce::String getName() const override { return "recorder"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    using StubProcessor::processBlock;
 
     std::vector<Block> blocks;
 };

@@ -1,0 +1,294 @@
+#include "SliceStrip.h"
+
+#include "TesselProcessor.h"
+#include "help/HelpText.h"
+
+#include <cmath>
+
+namespace
+{
+// The strip's colours: the playing slice's lavender, the theme's cream and
+// amber, and the body's dark blues.
+const juce::Colour waveColour { 0xffc9a0d8 };
+const juce::Colour bodyTop { 0xff0d1013 };
+const juce::Colour bodyBottom { 0xff101215 };
+const juce::Colour markerBase { 0xffa596d6 };
+const juce::Colour cream { 0xfff3e7d8 };
+const juce::Colour amber { 0xffe6a56e };
+
+// Whether two column sets show the same picture; a value that is not a
+// number always counts as a change.
+bool samePeaks (const std::vector<std::vector<float>>& a, const std::vector<std::vector<float>>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        if (a[i].size() != b[i].size())
+            return false;
+        for (size_t j = 0; j < a[i].size(); ++j)
+            if (! (a[i][j] == b[i][j]))
+                return false;
+    }
+    return true;
+}
+
+void fill (juce::Graphics& g, float x, float y, float w, float h)
+{
+    if (w > 0.0f && h > 0.0f)
+        g.fillRect (x, y, w, h);
+}
+
+juce::ColourGradient vertical (juce::Colour top, float topY, juce::Colour bottom, float bottomY)
+{
+    return juce::ColourGradient (top, 0.0f, topY, bottom, 0.0f, bottomY, false);
+}
+
+juce::ColourGradient horizontal (juce::Colour left, float leftX, juce::Colour right, float rightX)
+{
+    return juce::ColourGradient (left, leftX, 0.0f, right, rightX, 0.0f, false);
+}
+} // namespace
+
+SliceStrip::SliceStrip (TesselProcessor& processor) : processorRef (processor)
+{
+    tick (0.0);
+    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    qv::setHelp (*this, "Slices", "Drag any slice into your DAW to export its audio");
+}
+
+SliceStrip::~SliceStrip() = default;
+
+SliceStrip::Geometry SliceStrip::geometry() const noexcept
+{
+    Geometry geo;
+    geo.width = (float) getWidth();
+    geo.height = (float) getHeight();
+    geo.unit = scale > 0.0f && std::isfinite (scale) ? scale : geo.height / 48.0f;
+    geo.innerWidth = juce::jmax (0.0f, geo.width - 8.0f * geo.unit);
+    geo.innerHeight = juce::jmax (0.0f, geo.height - 8.0f * geo.unit);
+    geo.columns = (int) slicePeaks.size();
+    geo.columnWidth = geo.columns > 0 ? geo.innerWidth / (float) geo.columns : 0.0f;
+    return geo;
+}
+
+void SliceStrip::readPeaks()
+{
+    auto& engine = processorRef.engine;
+    const auto columns = juce::jlimit (1, 16, engine.uiSliceCount.load());
+    nextPeaks.resize ((size_t) columns);
+
+    // The store keeps its peaks alive while this reads them, whatever a
+    // re-preparation does meanwhile.
+    const auto store = engine.getCaptureStore();
+    const auto peakCount = store != nullptr ? (int64_t) store->getPeakCount() : 0;
+
+    for (int i = 0; i < columns; ++i)
+    {
+        auto& column = nextPeaks[(size_t) i];
+        column.assign ((size_t) peaksPerSlice, 0.0f);
+
+        const auto sliceLength = (double) engine.uiSliceLength.load();
+        const auto captureStart = (double) engine.uiCaptureStart.load();
+        if (! (sliceLength > 0.0) || peakCount == 0)
+            continue;
+
+        const auto base = i * sliceLength + captureStart;
+        for (int j = 0; j < peaksPerSlice; ++j)
+        {
+            const auto first = (int64_t) (j * sliceLength / peaksPerSlice + base);
+            const auto last = (int64_t) ((j + 1) * sliceLength / peaksPerSlice + base);
+
+            auto value = 0.0f;
+            for (auto position = first; position <= last; position += CaptureStore::peakBlock)
+            {
+                auto block = (position / CaptureStore::peakBlock) % peakCount;
+                if (block < 0)
+                    block += peakCount;
+                const auto peak = store->peak ((int) block);
+                if (peak > value) // a NaN never wins
+                    value = peak;
+            }
+            column[(size_t) j] = value;
+        }
+    }
+}
+
+void SliceStrip::tick (double)
+{
+    readPeaks();
+
+    const bool peaksChanged = ! samePeaks (nextPeaks, slicePeaks);
+    if (peaksChanged)
+    {
+        std::swap (nextPeaks, slicePeaks);
+        waveformImage = {};
+    }
+
+    const auto slice = processorRef.engine.uiCurrentSlice.load();
+    const auto progress = processorRef.engine.uiProgress.load();
+    if (! peaksChanged && slice == shownSlice && progress == shownProgress)
+        return;
+
+    shownSlice = slice;
+    shownProgress = progress;
+    repaint();
+}
+
+void SliceStrip::mouseDown (const juce::MouseEvent& e)
+{
+    dragStarted = false;
+
+    const auto geo = geometry();
+    const auto columns = juce::jmax (1, geo.columns);
+    const auto span = juce::jmax (1.0f, geo.width - 8.0f * geo.unit);
+    const auto hit = (e.position.x - 4.0f * geo.unit) * (float) columns / span;
+
+    // Anything left of the first column picks it, anything right of the last
+    // picks that one, a position that is not a number picks the first.
+    pressedSlice = hit >= 0.0f ? (int) juce::jmin (hit, (float) (columns - 1)) : 0;
+}
+
+void SliceStrip::paint (juce::Graphics& g)
+{
+    const auto geo = geometry();
+    if (slicePeaks.empty() || ! (geo.innerWidth > 0.0f) || ! (geo.innerHeight > 0.0f))
+        return;
+
+    const auto physicalScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto pixelWidth = juce::roundToInt (physicalScale * geo.width);
+    const auto pixelHeight = juce::roundToInt (physicalScale * geo.height);
+
+    if (! waveformImage.isValid() || waveformImage.getWidth() != pixelWidth || waveformImage.getHeight() != pixelHeight)
+        waveformImage = renderWaveform (physicalScale, pixelWidth, pixelHeight);
+
+    g.setOpacity (1.0f);
+    g.drawImage (waveformImage, { 0.0f, 0.0f, geo.width, geo.height }, juce::RectanglePlacement::stretchToFit);
+
+    paintPlayingSlice (g, geo);
+}
+
+void SliceStrip::paintPlayingSlice (juce::Graphics& g, const Geometry& geo) const
+{
+    const auto slice = shownSlice;
+    if (slice < 0 || slice >= geo.columns)
+        return;
+
+    const auto u = geo.unit;
+    const auto top = 4.0f * u;
+    const auto columnX = 4.0f * u + (float) slice * geo.columnWidth;
+    const auto columnWidth = juce::jmax (geo.columnWidth, 0.0f);
+
+    juce::ColourGradient glow (waveColour.withAlpha ((juce::uint8) 0x00), columnX + columnWidth / 2.0f, top,
+                               waveColour.withAlpha ((juce::uint8) 0x00), columnX + columnWidth / 2.0f,
+                               top + geo.innerHeight, false);
+    glow.addColour (0.5, waveColour.withAlpha ((juce::uint8) 0x21));
+    g.setGradientFill (glow);
+    fill (g, columnX, top, columnWidth, geo.innerHeight);
+
+    const auto progress = juce::jlimit (0.0f, 1.0f, std::isfinite (shownProgress) ? shownProgress : 0.0f);
+    const auto playX = columnX + progress * geo.columnWidth;
+    const auto markerX = playX < 5.0f * u ? 5.0f * u : juce::jmin (playX, geo.innerWidth + 3.0f * u);
+    const auto centreY = top + geo.innerHeight / 2.0f;
+
+    const auto marker = markerBase.interpolatedWith (cream, 0.45f);
+    g.setColour (marker.withAlpha ((juce::uint8) 0x99));
+    fill (g, markerX - 0.45f * u, top, 0.9f * u, geo.innerHeight);
+    g.setColour (marker.withAlpha ((juce::uint8) 0x33));
+    fill (g, markerX - 2.0f * u, centreY - 6.0f * u, 4.0f * u, 12.0f * u);
+    g.setColour (marker.brighter (0.35f));
+    fill (g, markerX - 0.5f * u, centreY - 6.0f * u, juce::jmax (u, 1.0f), 12.0f * u);
+}
+
+juce::Image SliceStrip::renderWaveform (float physicalScale, int pixelWidth, int pixelHeight) const
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, pixelWidth), juce::jmax (1, pixelHeight), true,
+                       juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (physicalScale));
+
+    const auto geo = geometry();
+    const auto u = geo.unit, w = geo.width, h = geo.height;
+    const juce::Rectangle<float> bounds { 0.0f, 0.0f, w, h };
+    const auto corner = 8.0f * u;
+
+    g.setGradientFill (vertical (bodyTop, 0.0f, bodyBottom, h));
+    g.fillRoundedRectangle (bounds, corner);
+
+    juce::Path outline;
+    outline.addRoundedRectangle (bounds, corner);
+
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (outline);
+        g.setGradientFill (vertical (juce::Colour (0xa6000000), 0.0f, juce::Colour (0x00000000), 10.0f * u));
+        fill (g, 0.0f, 0.0f, w, 10.0f * u);
+        g.setColour (amber.withAlpha ((juce::uint8) 0x21));
+        fill (g, 8.0f * u, 3.0f * u, w - 16.0f * u, juce::jmax (0.75f * u, 1.0f));
+    }
+
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (outline);
+        const auto sideWidth = juce::jmin (0.2f * w, 18.0f * u);
+        g.setGradientFill (horizontal (juce::Colour (0x73000000), 0.0f, juce::Colour (0x00000000), sideWidth));
+        fill (g, 0.0f, 0.0f, sideWidth, h);
+        g.setGradientFill (horizontal (juce::Colour (0x73000000), w, juce::Colour (0x00000000), w - sideWidth));
+        fill (g, w - sideWidth, 0.0f, sideWidth, h);
+        g.setGradientFill (vertical (juce::Colour (0x09ffffff), 0.0f, juce::Colour (0x00ffffff), 0.34f * h));
+        fill (g, 0.0f, 0.0f, w, 0.34f * h);
+    }
+
+    const auto rim = juce::jmax (0.75f * u, 1.0f / physicalScale);
+    g.setColour (juce::Colour (0xcc000000));
+    g.drawRoundedRectangle (bounds.expanded (rim / 2.0f), corner + rim / 2.0f, 1.5f * rim);
+    g.setColour (amber.withAlpha ((juce::uint8) 0x1f));
+    g.drawRoundedRectangle (bounds.reduced (rim / 2.0f), corner, rim);
+
+    const auto top = 4.0f * u;
+    const auto waveHeight = juce::jmax (0.0f, geo.innerHeight - 4.0f * u);
+    const auto centreY = 6.0f * u + waveHeight / 2.0f;
+    const auto step = juce::jmax (2.0f * u, 2.0f);
+    const auto barWidth = juce::jmax (u, 1.0f);
+    const auto lightWave = waveColour.interpolatedWith (cream, 0.45f);
+
+    for (int i = 0; i < geo.columns; ++i)
+    {
+        const auto columnX = 4.0f * u + (float) i * geo.columnWidth;
+        if (i >= 1)
+        {
+            g.setColour (waveColour.withAlpha ((juce::uint8) 0x13));
+            fill (g, columnX, top, u, geo.innerHeight);
+        }
+
+        const auto& values = slicePeaks[(size_t) i];
+        if (values.empty())
+            continue;
+
+        const auto barsX = columnX + u;
+        const auto barsWidth = juce::jmax (0.0f, geo.columnWidth - 2.0f * u);
+        juce::RectangleList<float> bars;
+        for (auto x = barsX; x < barsX + barsWidth; x += step)
+        {
+            const auto index =
+                juce::jlimit (0, peaksPerSlice - 1, (int) ((x - barsX) / juce::jmax (barsWidth, 1.0f) * peaksPerSlice));
+            const auto value = juce::jlimit (0.0f, 1.0f, values[(size_t) index]);
+            const auto half = value * waveHeight * 0.46f;
+            bars.addWithoutMerging (
+                { std::floor (x), centreY - juce::jmax (half, 0.5f * u), barWidth, juce::jmax (2.0f * half, u) });
+        }
+
+        juce::ColourGradient gradient (waveColour.withAlpha ((juce::uint8) 0x3a), 0.0f, 6.0f * u,
+                                       waveColour.withAlpha ((juce::uint8) 0x3a), 0.0f, 6.0f * u + waveHeight, false);
+        gradient.addColour (0.32, waveColour.withAlpha ((juce::uint8) 0x85));
+        gradient.addColour (0.5, lightWave.withAlpha ((juce::uint8) 0x9d));
+        gradient.addColour (0.68, waveColour.withAlpha ((juce::uint8) 0x85));
+        g.setGradientFill (gradient);
+        g.fillRectList (bars);
+
+        g.setColour (waveColour.withAlpha ((juce::uint8) 0x11));
+        fill (g, barsX, centreY - 0.5f * u, barsWidth, juce::jmax (0.5f * u, 1.0f));
+    }
+
+    return image;
+}

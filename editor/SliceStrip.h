@@ -1,0 +1,58 @@
+#pragma once
+
+#include "widgets/AnimatedComponent.h"
+
+#include <vector>
+
+class TesselProcessor;
+
+// The editor's picture of the capture window: one column per captured slice,
+// each a row of waveform bars from the engine's peak history, the slice that
+// plays lit with a column glow and a marker that follows its progress. It
+// reads only what the engine publishes (the status atomics and the capture
+// store), once per display frame. A press picks the slice under the pointer.
+// Message thread only.
+class SliceStrip : public qv::AnimatedComponent
+{
+public:
+    explicit SliceStrip (TesselProcessor& processor);
+    ~SliceStrip() override;
+
+    void tick (double dt) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+
+    // Values per slice column.
+    static constexpr int peaksPerSlice = 64;
+
+    // What the strip shows now, for its owner and for tests.
+    const std::vector<std::vector<float>>& getSlicePeaks() const noexcept { return slicePeaks; }
+    int getShownSlice() const noexcept { return shownSlice; }
+    float getShownProgress() const noexcept { return shownProgress; }
+    int getPressedSlice() const noexcept { return pressedSlice; }
+    bool hasCachedWaveform() const noexcept { return waveformImage.isValid(); }
+
+private:
+    // The drawing unit and the inner area, in component pixels.
+    struct Geometry
+    {
+        float unit, width, height, innerWidth, innerHeight, columnWidth;
+        int columns;
+    };
+    Geometry geometry() const noexcept;
+
+    void readPeaks();
+    juce::Image renderWaveform (float physicalScale, int pixelWidth, int pixelHeight) const;
+    void paintPlayingSlice (juce::Graphics& g, const Geometry& geo) const;
+
+    TesselProcessor& processorRef;
+    juce::Image waveformImage; // the static layers at physical pixel size; null: render again
+    std::vector<std::vector<float>> slicePeaks; // the columns shown now
+    std::vector<std::vector<float>> nextPeaks; // filled by each tick, swapped in when it differs
+    int shownSlice = -1;
+    float shownProgress = 0.0f;
+    bool dragStarted = false; // the current press has started its export
+    int pressedSlice = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliceStrip)
+};

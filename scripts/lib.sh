@@ -1,0 +1,40 @@
+# shellcheck shell=bash
+# Sourced by every script that configures or builds a tree, so that a tree is
+# set up the same way (Ninja, Release) whichever script gets to it first: CMake
+# refuses to configure a tree again with another generator.
+
+ondrel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# configure_tree <dir> [cmake options...]
+# Configures <dir> from the repository root; options come after the defaults
+# and so override them. The output goes to <dir>/configure.log and is shown
+# only when configuring fails.
+configure_tree() {
+    local dir=$1
+    shift
+    mkdir -p "$dir"
+    if [ -f "$dir/CMakeCache.txt" ]; then
+        local generator
+        generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$dir/CMakeCache.txt")
+        if [ -n "$generator" ] && [ "$generator" != Ninja ]; then
+            echo "$dir was configured with the \"$generator\" generator; the scripts use Ninja." >&2
+            echo "Remove it (rm -rf '$dir') and run again." >&2
+            return 1
+        fi
+    fi
+    cmake -S "$ondrel_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" > "$dir/configure.log" 2>&1 \
+        || { cat "$dir/configure.log" >&2; return 1; }
+}
+
+# build_tree <dir> [targets...]
+# Builds the given targets of a configured tree, or all of them.
+# CMAKE_BUILD_PARALLEL_LEVEL sets the number of jobs.
+build_tree() {
+    local dir=$1
+    shift
+    if [ $# -gt 0 ]; then
+        cmake --build "$dir" --target "$@"
+    else
+        cmake --build "$dir"
+    fi
+}

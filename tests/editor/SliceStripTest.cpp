@@ -1,0 +1,298 @@
+#include "SliceStrip.h"
+#include "TesselProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+
+namespace
+{
+// A strip on a prepared processor whose published window the test sets by
+// hand, with peaks planted in the engine's peak history.
+class SliceStripTest : public ::testing::Test
+{
+protected:
+    SliceStripTest()
+    {
+        processor.prepareToPlay (44100.0, 512);
+        strip.setSize (632, 60);
+        strip.scale = 1.0f;
+    }
+
+    void publish (int count, int length, int start, int current = -1, float progress = 0.0f)
+    {
+        auto& engine = processor.engine;
+        engine.uiSliceCount.store (count);
+        engine.uiSliceLength.store (length);
+        engine.uiCaptureStart.store (start);
+        engine.uiCurrentSlice.store (current);
+        engine.uiProgress.store (progress);
+        strip.tick (0.0);
+    }
+
+    void plantPeak (int block, float value) { processor.engine.peaks[block].store (value); }
+
+    void plantEverywhere (float value)
+    {
+        for (int b = 0; b < processor.engine.peakCount; ++b)
+            plantPeak (b, value);
+    }
+
+    juce::Image render()
+    {
+        juce::Image image (juce::Image::ARGB, strip.getWidth(), strip.getHeight(), true);
+        juce::Graphics g (image);
+        strip.paintEntireComponent (g, false);
+        return image;
+    }
+
+    static bool differs (const juce::Image& a, const juce::Image& b, int x, int y)
+    {
+        return a.getPixelAt (x, y) != b.getPixelAt (x, y);
+    }
+
+    TesselProcessor processor;
+    SliceStrip strip { processor };
+};
+} // namespace
+
+TEST_F (SliceStripTest, ColumnsFollowThePublishedSliceCount)
+{
+    struct Case
+    {
+        int published;
+        size_t columns;
+    };
+    const Case cases[] = { { 8, 8 }, { 4, 4 }, { 16, 16 }, { 1, 1 }, { 0, 1 }, { -3, 1 }, { 1000, 16 } };
+    for (const auto& c : cases)
+    {
+        publish (c.published, 0, 0);
+        ASSERT_EQ (strip.getSlicePeaks().size(), c.columns) << c.published;
+        for (const auto& column : strip.getSlicePeaks())
+        {
+            ASSERT_EQ (column.size(), (size_t) SliceStrip::peaksPerSlice);
+            for (const auto value : column)
+                EXPECT_EQ (value, 0.0f) << c.published;
+        }
+    }
+}
+
+TEST_F (SliceStripTest, ValuesAreTheLargestPeakUnderEachStretchOfTheSlice)
+{
+    // Slices of 64 peak blocks: value j covers blocks j and j + 1 of its slice.
+    const auto length = 64 * CaptureStore::peakBlock;
+    const auto peakCount = processor.engine.peakCount;
+
+    struct Case
+    {
+        const char* what;
+        int start;
+        int block; // where the peak is planted
+        float peak;
+        int column;
+        std::vector<int> lit; // values of that column that show it
+        float shown;
+    };
+    const Case cases[] = {
+        { "inside the first slice", 0, 10, 0.8f, 0, { 9, 10 }, 0.8f },
+        { "in the third slice", 0, 2 * 64 + 30, 0.5f, 2, { 29, 30 }, 0.5f },
+        { "a window that wraps the ring's end", (peakCount - 5) * CaptureStore::peakBlock, 0, 0.7f, 0, { 4, 5 }, 0.7f },
+        { "a peak that is not a number never wins",
+          0,
+          20,
+          std::numeric_limits<float>::quiet_NaN(),
+          0,
+          { 19, 20 },
+          0.0f },
+        { "a peak above 1 is kept as it is", 0, 40, 3.0f, 0, { 39, 40 }, 3.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        plantEverywhere (0.0f);
+        plantPeak (c.block, c.peak);
+        publish (8, length, c.start);
+
+        const auto& column = strip.getSlicePeaks()[(size_t) c.column];
+        for (int j = 0; j < SliceStrip::peaksPerSlice; ++j)
+        {
+            const bool lit = std::find (c.lit.begin(), c.lit.end(), j) != c.lit.end();
+            EXPECT_EQ (column[(size_t) j], lit ? c.shown : 0.0f) << c.what << ", value " << j;
+        }
+    }
+}
+
+TEST_F (SliceStripTest, BarsSpanThePeakHeightAroundTheCentreLine)
+{
+    // At unit 1 the wave is 48 px tall around y 30; a full bar reaches
+    // 0.46 x 48 = 22.08 px either side, the minimum bar 0.5 px.
+    const auto length = 64 * CaptureStore::peakBlock;
+    publish (8, length, 0);
+    const auto flat = render();
+
+    plantEverywhere (1.0f);
+    publish (8, length, 0);
+    EXPECT_FALSE (strip.hasCachedWaveform()); // new peaks drop the cached picture
+    const auto full = render();
+    EXPECT_TRUE (strip.hasCachedWaveform());
+
+    const int barX = 4 + 3 * 78 + 1; // the first bar of column 3, away from the side shades
+    for (int y = 9; y <= 50; ++y)
+        EXPECT_TRUE (differs (flat, full, barX, y)) << y;
+    for (const int y : { 5, 6, 54, 55 })
+        EXPECT_FALSE (differs (flat, full, barX, y)) << y;
+
+    // Negative peaks draw the minimum bar, like silence.
+    plantEverywhere (-1.0f);
+    publish (8, length, 0);
+    const auto negative = render();
+    for (int y = 0; y < 60; ++y)
+        EXPECT_FALSE (differs (flat, negative, barX, y)) << y;
+
+    // An unchanged state keeps the cached picture.
+    publish (8, length, 0);
+    EXPECT_TRUE (strip.hasCachedWaveform());
+}
+
+TEST_F (SliceStripTest, PlayingSliceGetsItsGlowAndAMarkerAtItsProgress)
+{
+    publish (8, 0, 0, -1);
+    const auto idle = render();
+
+    // Slice 2 at half way: the marker box is 4 px wide around x = 4 + 2 x 78 + 39.
+    publish (8, 0, 0, 2, 0.5f);
+    const auto playing = render();
+    const int markerX = 4 + 2 * 78 + 39;
+    EXPECT_TRUE (differs (idle, playing, markerX - 2, 30));
+    EXPECT_TRUE (differs (idle, playing, markerX + 1, 30));
+    EXPECT_TRUE (differs (idle, playing, 4 + 2 * 78 + 5, 30)); // the glow over the column
+    EXPECT_FALSE (differs (idle, playing, 4 + 1 * 78 + 40, 30)); // the neighbour stays dark
+
+    struct Case
+    {
+        const char* what;
+        int slice;
+        float progress;
+        float expectedMarker;
+    };
+    const Case cases[] = {
+        { "start of the first slice", 0, 0.0f, 5.0f }, // never nearer than u to the inner edge
+        { "end of the last slice", 7, 1.0f, 624.0f + 3.0f },
+        { "progress past 1", 3, 7.0f, 4.0f + 4.0f * 78.0f },
+        { "progress below 0", 3, -2.0f, 4.0f + 3.0f * 78.0f },
+        { "progress that is not a number", 3, std::numeric_limits<float>::quiet_NaN(), 4.0f + 3.0f * 78.0f },
+    };
+    for (const auto& c : cases)
+    {
+        publish (8, 0, 0, c.slice, c.progress);
+        const auto image = render();
+        // The marker's bright core covers the pixel left of its centre line.
+        const auto x = (int) std::floor (c.expectedMarker - 0.5f);
+        EXPECT_GT (image.getPixelAt (x, 30).getBrightness(), idle.getPixelAt (x, 30).getBrightness() + 0.2f) << c.what;
+        EXPECT_LT (
+            std::abs (image.getPixelAt (x + 4, 30).getBrightness() - idle.getPixelAt (x + 4, 30).getBrightness()), 0.2f)
+            << c.what;
+    }
+}
+
+TEST_F (SliceStripTest, SlicesOutsideTheShownColumnsAreNotHighlighted)
+{
+    publish (4, 0, 0, -1);
+    const auto idle = render();
+    for (const int slice : { 4, 7, 16, -5 })
+    {
+        publish (4, 0, 0, slice, 0.5f);
+        const auto image = render();
+        for (int x = 0; x < 632; x += 3)
+            ASSERT_FALSE (differs (idle, image, x, 30)) << slice << " at " << x;
+    }
+}
+
+TEST_F (SliceStripTest, PressPicksTheSliceUnderThePointerWhateverItsHeight)
+{
+    publish (8, 0, 0);
+    struct Case
+    {
+        float x, y;
+        int slice;
+    };
+    const Case cases[] = {
+        { 0.0f, 30.0f, 0 },
+        { 3.0f, -50.0f, 0 },
+        { 4.0f + 78.0f * 2.5f, 30.0f, 2 },
+        { 4.0f + 78.0f * 3.0f, 900.0f, 3 },
+        { 631.0f, 30.0f, 7 },
+        { 5000.0f, 30.0f, 7 },
+        { std::numeric_limits<float>::quiet_NaN(), 30.0f, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        strip.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { c.x, c.y }, {}, 1.0f,
+                                           0.0f, 0.0f, 0.0f, 0.0f, &strip, &strip, now, { c.x, c.y }, now, 1, false));
+        EXPECT_EQ (strip.getPressedSlice(), c.slice) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F (SliceStripTest, StripsTooSmallOrAbsurdDrawNothing)
+{
+    publish (8, 64 * CaptureStore::peakBlock, 0, 3, 0.5f);
+    struct Case
+    {
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {
+        { 7, 60, 1.0f }, { 632, 7, 1.0f }, { 0, 0, 1.0f }, { 632, 60, 1000.0f }, { -5, 60, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        strip.setSize (c.width, c.height);
+        strip.scale = c.scale;
+        juce::Image image (juce::Image::ARGB, 640, 64, true);
+        juce::Graphics g (image);
+        strip.paintEntireComponent (g, false);
+        bool nothing = true;
+        for (int y = 0; y < 64 && nothing; ++y)
+            for (int x = 0; x < 640 && nothing; ++x)
+                nothing = image.getPixelAt (x, y).getAlpha() == 0;
+        EXPECT_TRUE (nothing) << c.width << " x " << c.height << " at " << c.scale;
+    }
+}
+
+// A picture of the strip to look at, written as slice-strip@<k>x.png into the
+// folder named by ONDREL_PICTURES_DIR: eight slices of decaying hits, the
+// third playing.
+TEST_F (SliceStripTest, Pictures)
+{
+    const auto* folder = std::getenv ("ONDREL_PICTURES_DIR");
+    if (folder == nullptr)
+        GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the pictures";
+
+    const auto length = 64 * CaptureStore::peakBlock;
+    for (int b = 0; b < processor.engine.peakCount; ++b)
+    {
+        const auto withinHit = (float) (b % 16) / 16.0f;
+        plantPeak (b, 0.08f + 0.85f * std::exp (-4.0f * withinHit) * (b % 64 < 32 ? 1.0f : 0.6f));
+    }
+
+    for (const float k : { 1.0f, 2.0f })
+    {
+        strip.setSize (juce::roundToInt (632 * k), juce::roundToInt (60 * k));
+        strip.scale = k;
+        publish (8, length, 0, 2, 0.4f);
+        juce::Image image (juce::Image::ARGB, strip.getWidth() + 20, strip.getHeight() + 20, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xff1d1c1f));
+        g.setOrigin (10, 10);
+        strip.paintEntireComponent (g, false);
+
+        juce::File file (juce::File (folder).getChildFile ("slice-strip@" + juce::String ((int) k) + "x.png"));
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk());
+        juce::PNGImageFormat().writeImageToStream (image, stream);
+    }
+}

@@ -1,0 +1,65 @@
+#include "WindowTestSupport.h"
+
+namespace juce
+{
+// JUCE's own step of its message loop (the Linux and Windows message loops
+// both define it); runDispatchLoopUntil needs modal loops, which the plug-in's
+// JUCE is built without.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace windowtest
+{
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+    }
+    return true;
+}
+
+void pumpFor (int milliseconds)
+{
+    pumpUntil ([] { return false; }, milliseconds);
+}
+
+int xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "xdotool" };
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    if (! process.start (command, 0))
+        return -1;
+
+    // Keep the message loop turning while xdotool talks to the server.
+    pumpUntil ([&process] { return ! process.isRunning(); }, 5000);
+    return (int) process.getExitCode();
+}
+
+void moveMouseTo (juce::Component& component, juce::Point<int> localPoint)
+{
+    const auto onScreen = component.localPointToGlobal (localPoint);
+    xdotool ({ "mousemove", "--sync", juce::String (onScreen.x), juce::String (onScreen.y) });
+    pumpUntil ([&component] { return component.isMouseOver (true); }, 1000);
+    pumpFor (50);
+}
+
+TestWindow::TestWindow (juce::Component& content) : juce::DocumentWindow ("test window", juce::Colours::black, 0, true)
+{
+    setUsingNativeTitleBar (true);
+    setContentNonOwned (&content, true);
+    setTopLeftPosition (100, 100);
+    setVisible (true);
+    toFront (true);
+    pumpUntil ([this] { return isShowing() && getPeer() != nullptr; });
+    pumpFor (200);
+}
+
+TestWindow::~TestWindow() { clearContentComponent(); }
+} // namespace windowtest

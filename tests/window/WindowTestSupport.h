@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// Helpers for tests that need a real window on the X display that
+// tests/window/with-display.sh starts: the message loop pumped for a while or
+// until something holds, and the mouse driven by xdotool, as a user would.
+namespace windowtest
+{
+// Dispatches messages until the condition holds or the time is up; returns
+// whether it held.
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000);
+
+// Dispatches messages for this long.
+void pumpFor (int milliseconds);
+
+// Runs xdotool with these arguments and waits for it; returns its exit code.
+int xdotool (const juce::StringArray& arguments);
+
+// Moves the mouse to a point of a component on the screen, and waits until
+// the component has seen it (or a short time passed).
+void moveMouseTo (juce::Component& component, juce::Point<int> localPoint);
+
+// A top-level window around a component, placed at a known spot.
+class TestWindow : public juce::DocumentWindow
+{
+public:
+    explicit TestWindow (juce::Component& content);
+    ~TestWindow() override;
+    void closeButtonPressed() override {}
+};
+} // namespace windowtest

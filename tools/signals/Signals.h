@@ -1,0 +1,24 @@
+#pragma once
+
+#include "StereoSignal.h"
+
+#include <cstdint>
+
+// The generated signals that the bench, the tests and the host tool's demo
+// play. Each is the same, sample for sample, in every run.
+namespace signalgen
+{
+// White noise, uniform in -0.5 to 0.5, independent on both sides.
+StereoSignal makeNoise (int numFrames, uint32_t seed);
+
+// A one-bar drum loop in 4/4 at the given tempo, starting on beat 0 at frame 0:
+// kicks, two snares, closed hats on the eighths with a few sixteenths and an
+// open hat at the end of the bar; peak 0.7.
+StereoSignal makeDrumLoop (int numFrames, double sampleRate, double bpm);
+
+// The host tool's demo: a fuller kit in 4/4, bar A and then bar B (a pickup
+// kick, a ghost snare and an open hat) for 1 to 64 bars, each hit's level and
+// the hats' timing varied a little; tails wrap round so the loop repeats
+// without a seam; peak about -1 dBFS. The same seed gives the same samples.
+StereoSignal makeDemoLoop (double sampleRate, double bpm, int bars, int64_t seed);
+} // namespace signalgen
