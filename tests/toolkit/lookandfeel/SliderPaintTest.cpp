@@ -1,5 +1,6 @@
 #include "LafRig.h"
 #include "knob/KnobPainter.h"
+#include "knob/KnobWithLabel.h"
 #include "lookandfeel/SliderPainter.h"
 #include "theme/Theme.h"
 
@@ -323,5 +324,34 @@ TEST (RotarySliderPaint, SliderPaintsItsKnobThroughTheLookAndFeel)
                           qv::readKnobState (slider, 0.7f, params.startAngleRadians, params.endAngleRadians), 0);
         });
     EXPECT_TRUE (lafprobe::sameImages (image, knob));
+}
+// The knob with label sets its slider's role; the look-and-feel then gives
+// the knob painter the slider's whole area in that role.
+TEST (RotarySliderPaint, KnobWithLabelPaintsInItsRole)
+{
+    for (const auto role : { qv::KnobRole::large, qv::KnobRole::medium, qv::KnobRole::small })
+    {
+        SCOPED_TRACE (role);
+        LafRig rig;
+        qv::KnobWithLabel knob ("Mix", role);
+        const auto geometry = qv::knobGeometry (role);
+        rig.add (knob, (int) geometry.cellWidth, (int) geometry.cellHeight);
+        knob.slider.setValue (knob.slider.proportionOfLengthToValue (0.6), juce::dontSendNotification);
+
+        auto& slider = knob.slider;
+        const auto w = slider.getWidth(), h = slider.getHeight();
+        ASSERT_GT (w, 0);
+        const auto image = probe::paint (slider, w, h, panel);
+        const auto params = slider.getRotaryParameters();
+        const auto expected = lafprobe::paint (
+            w, h,
+            [&] (juce::Graphics& g)
+            {
+                qv::drawKnob (g, slider.getLocalBounds().toFloat(),
+                              qv::readKnobState (slider, 0.6f, params.startAngleRadians, params.endAngleRadians), role);
+            });
+        EXPECT_GT (lafprobe::paintedPixels (image), 100);
+        EXPECT_TRUE (lafprobe::sameImages (image, expected));
+    }
 }
 } // namespace

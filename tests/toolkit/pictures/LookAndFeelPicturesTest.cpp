@@ -1,3 +1,4 @@
+#include "knob/KnobWithLabel.h"
 #include "lookandfeel/ButtonPainter.h"
 #include "lookandfeel/ComboBoxPainter.h"
 #include "lookandfeel/LayoutLookAndFeel.h"
@@ -23,7 +24,7 @@ class Sheet
 {
 public:
     explicit Sheet (float scale) :
-        k (scale), image (juce::Image::ARGB, unit (1060), unit (1010), true), g (image), lf (juce::Colour (0xffa596d6))
+        k (scale), image (juce::Image::ARGB, unit (1060), unit (1140), true), g (image), lf (juce::Colour (0xffa596d6))
     {
         lf.scale = k;
         host.setLookAndFeel (&lf);
@@ -442,6 +443,34 @@ void knobs (Sheet& s, int y)
     }
 }
 
+void knobsWithLabels (Sheet& s, int y)
+{
+    s.title (y, "Knob with label");
+    int x = column (0);
+    const struct
+    {
+        int role;
+        const char* name;
+        double value;
+        bool enabled;
+    } knobs[] = { { qv::KnobRole::large, "Feedback", 0.62, true },
+                  { qv::KnobRole::medium, "Mix", 0.5, true },
+                  { qv::KnobRole::small, "Chance", 0.25, true },
+                  { qv::KnobRole::medium, "Smooth", 0.4, false } };
+
+    for (const auto& k : knobs)
+    {
+        qv::KnobWithLabel knob (k.name, k.role);
+        knob.slider.setRange (0.0, 100.0, 1.0);
+        knob.slider.setTextValueSuffix (" %");
+        knob.slider.setValue (k.value * 100.0, juce::dontSendNotification);
+        knob.setEnabled (k.enabled);
+        const auto geometry = qv::knobGeometry (k.role);
+        s.place (knob, x, y - 20, (int) geometry.cellWidth, (int) geometry.cellHeight);
+        x += (int) geometry.cellWidth + 20;
+    }
+}
+
 void labels (Sheet& s, int y)
 {
     s.title (y, "Labels");
@@ -538,9 +567,10 @@ juce::Image paintSheet (float k)
     barSliders (s, 510);
     darkBars (s, 590);
     knobs (s, 660);
-    labels (s, 760);
-    popupMenu (s, 810);
-    alertWindow (s, 810);
+    knobsWithLabels (s, 780);
+    labels (s, 900);
+    popupMenu (s, 950);
+    alertWindow (s, 950);
     return s.image;
 }
 
