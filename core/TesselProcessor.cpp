@@ -179,9 +179,8 @@ double TesselProcessor::getTailLengthSeconds() const { return 3.0; }
 bool TesselProcessor::acceptsMidi() const { return false; }
 bool TesselProcessor::producesMidi() const { return false; }
 
-// The editor is not built yet: the host shows its generic parameter view.
-juce::AudioProcessorEditor* TesselProcessor::createEditor() { return nullptr; }
-bool TesselProcessor::hasEditor() const { return false; }
+juce::AudioProcessorEditor* TesselProcessor::createEditor() { return editorFactory ? editorFactory (*this) : nullptr; }
+bool TesselProcessor::hasEditor() const { return editorFactory != nullptr; }
 
 bool TesselProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

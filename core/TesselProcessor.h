@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 // The plug-in instance: owns the parameters, the vary model and the slice
 // engine, and adapts them to the host. processBlock runs on the audio thread;
@@ -49,6 +50,11 @@ public:
     // nothing.
     bool setParameterPlain (const juce::String& parameterId, float plainValue);
 
+    // The window the processor offers the host. Core knows no editor: the
+    // plug-in's entry point gives each instance the factory of its window.
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(TesselProcessor&)>;
+    void setEditorFactory (EditorFactory factory) { editorFactory = std::move (factory); }
+
     // The section randomisers behind the editor's "grid" and "fx" dice.
     void randomiseSlicing();
     void randomiseFx();
@@ -65,6 +71,8 @@ public:
     juce::Random diceRandom;
 
 private:
+    EditorFactory editorFactory;
+
     // A parameter read by the audio thread: its raw value, its vary index and
     // its default, all resolved once so that no block looks a parameter up by
     // its ID.

@@ -1,33 +1,7 @@
 #include "WindowTestSupport.h"
 
-namespace juce
-{
-// JUCE's own step of its message loop (the Linux and Windows message loops
-// both define it); runDispatchLoopUntil needs modal loops, which the plug-in's
-// JUCE is built without.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace windowtest
 {
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-    }
-    return true;
-}
-
-void pumpFor (int milliseconds)
-{
-    pumpUntil ([] { return false; }, milliseconds);
-}
-
 int xdotool (const juce::StringArray& arguments)
 {
     juce::StringArray command { "xdotool" };

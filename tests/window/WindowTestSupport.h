@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessagePump.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -9,12 +11,8 @@
 // until something holds, and the mouse driven by xdotool, as a user would.
 namespace windowtest
 {
-// Dispatches messages until the condition holds or the time is up; returns
-// whether it held.
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000);
-
-// Dispatches messages for this long.
-void pumpFor (int milliseconds);
+using messagepump::pumpFor;
+using messagepump::pumpUntil;
 
 // Runs xdotool with these arguments and waits for it; returns its exit code.
 int xdotool (const juce::StringArray& arguments);
