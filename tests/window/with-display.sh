@@ -5,25 +5,26 @@
 #   tests/window/with-display.sh <command> [arguments...]
 set -euo pipefail
 
-display=""
-for number in $(seq 91 160); do
-    if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
-        display=":${number}"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp -noreset > /dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it to the descriptor
+# given, so runs started at the same moment never share one.
+numberFile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3> "$numberFile" > /dev/null 2>&1 &
 xvfb=$!
 wm=""
 cleanup() {
     [ -n "$wm" ] && kill "$wm" 2> /dev/null || true
     kill "$xvfb" 2> /dev/null || true
     wait 2> /dev/null || true
+    rm -f "$numberFile"
 }
 trap cleanup EXIT
 
+for _ in $(seq 1 100); do
+    [ -s "$numberFile" ] && break
+    sleep 0.05
+done
+[ -s "$numberFile" ] || { echo "Xvfb did not start" >&2; exit 1; }
+display=":$(head -n 1 "$numberFile")"
 export DISPLAY="$display"
 for _ in $(seq 1 100); do
     xdotool getdisplaygeometry > /dev/null 2>&1 && break
