@@ -20,7 +20,7 @@ Usage:
   ondrel-host render IN.wav OUT.wav [--tempo BPM] [--block N] [--program K]
                      [--set ID=VALUE ...] [--state FILE] [--save-state FILE] [--stopped]
   ondrel-host export-slice IN.wav SLICE [--tempo BPM] [--block N] [--program K]
-                     [--set ID=VALUE ...] [--state FILE] [--stopped]
+                     [--set ID=VALUE ...] [--state FILE] [--save-state FILE] [--stopped]
   ondrel-host demo [OUT_DIR]
   ondrel-host state save FILE [--program K] [--set ID=VALUE ...] [--state FILE]
   ondrel-host state show FILE
