@@ -6,9 +6,11 @@
 #include "HostedParameters.h"
 #include "PluginLoader.h"
 #include "Renderer.h"
+#include "SliceExportClient.h"
 #include "WavFiles.h"
 
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 namespace
@@ -142,9 +144,14 @@ bool applySetup (juce::AudioPluginInstance& instance, const SetupOptions& setup,
     return true;
 }
 
+// What a command does with the instance after it rendered, while it is still
+// prepared; false with a message on failure.
+using AfterRender = std::function<bool (juce::AudioPluginInstance&, juce::String&)>;
+
 // Renders audio at its own rate through a new instance set up as asked.
 bool render (const juce::File& bundle, const WavAudio& input, double tempo, int blockSize, bool stopped,
-             const SetupOptions& setup, juce::AudioBuffer<float>& output, juce::String& error)
+             const SetupOptions& setup, juce::AudioBuffer<float>& output, juce::String& error,
+             const AfterRender& afterRender = {})
 {
     const auto channels = input.samples.getNumChannels();
     if (channels > 2)
@@ -175,15 +182,17 @@ bool render (const juce::File& bundle, const WavAudio& input, double tempo, int 
     playHead.setPlaying (! stopped);
     output = renderThrough (*instance, input.samples, playHead, { blockSize });
 
+    const bool finite = isFinite (output);
+    const bool done = finite && (afterRender == nullptr || afterRender (*instance, error));
     instance->releaseResources();
 
-    if (! isFinite (output))
+    if (! finite)
     {
         error = "the plug-in produced non-finite samples";
         return false;
     }
 
-    return true;
+    return done;
 }
 
 juce::String layoutName (const juce::AudioChannelSet& set)
@@ -289,6 +298,30 @@ int runRender (const juce::File& bundle, const RenderOptions& options)
 
     print ("Wrote " + options.output.getFullPathName() + " (" + juce::String (output.getNumSamples()) + " samples, "
            + juce::String (output.getNumChannels()) + " ch, " + juce::String (input.sampleRate) + " Hz)");
+    return 0;
+}
+
+int runExportSlice (const juce::File& bundle, const ExportSliceOptions& options)
+{
+    const auto& renderOptions = options.render;
+    WavAudio input;
+    juce::String error;
+    if (! readWav (renderOptions.input, input, error))
+        return fail (error);
+
+    juce::String path;
+    const auto exportSlice = [&] (juce::AudioPluginInstance& instance, juce::String& message)
+    {
+        path = exportSliceThrough (instance, options.sliceNumber - 1, message);
+        return path.isNotEmpty();
+    };
+
+    juce::AudioBuffer<float> output;
+    if (! render (bundle, input, renderOptions.tempo, renderOptions.blockSize, renderOptions.stopped,
+                  renderOptions.setup, output, error, exportSlice))
+        return fail (error);
+
+    print (path);
     return 0;
 }
 

@@ -28,9 +28,18 @@ struct RenderOptions
     SetupOptions setup;
 };
 
+// Renders as RenderOptions say (its output file unused), then has the
+// plug-in export one slice of its last capture.
+struct ExportSliceOptions
+{
+    RenderOptions render;
+    int sliceNumber = 1; // 1 for the first slice, as in the file's name
+};
+
 int runInfo (const juce::File& bundle);
 int runRender (const juce::File& bundle, const RenderOptions& options);
 int runDemo (const juce::File& bundle, const juce::File& outputDir);
+int runExportSlice (const juce::File& bundle, const ExportSliceOptions& options);
 int runStateSave (const juce::File& bundle, const juce::File& output, SetupOptions setup);
 int runStateShow (const juce::File& stateFile);
 

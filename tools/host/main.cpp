@@ -19,6 +19,8 @@ Usage:
   ondrel-host info
   ondrel-host render IN.wav OUT.wav [--tempo BPM] [--block N] [--program K]
                      [--set ID=VALUE ...] [--state FILE] [--save-state FILE] [--stopped]
+  ondrel-host export-slice IN.wav SLICE [--tempo BPM] [--block N] [--program K]
+                     [--set ID=VALUE ...] [--state FILE] [--save-state FILE] [--stopped]
   ondrel-host demo [OUT_DIR]
   ondrel-host state save FILE [--program K] [--set ID=VALUE ...] [--state FILE]
   ondrel-host state show FILE
@@ -29,6 +31,10 @@ Every command takes --plugin PATH, the VST3 bundle to load (default: the one thi
   info               what the host sees: identity, buses, parameters, programs
   render             plays IN.wav at its own sample rate through the plug-in with a
                      running transport and writes OUT.wav (24-bit)
+  export-slice       plays IN.wav through the plug-in as render does, then has the plug-in
+                     export slice SLICE (1 for the first) of its last capture as a WAV file,
+                     the export that dragging the slice out of its slice strip makes, and
+                     prints the file's path (in the folder "Tessel" inside the temporary folder)
   demo               writes a generated drum loop as OUT_DIR/demo-loop.wav and its render
                      with the program "Everyday Chop" at 120 bpm as OUT_DIR/demo-sliced.wav
   state save         writes the state of a new instance after the given settings
@@ -128,6 +134,50 @@ juce::File fileArgument (const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
+// Reads the options of a render into options and the other words into
+// positional; false with a message on a bad option.
+bool parseRenderOptions (Arguments& args, RenderOptions& options, juce::StringArray& positional, juce::String& error)
+{
+    while (! args.empty())
+    {
+        const auto word = args.take();
+        juce::String value;
+
+        if (! word.startsWith ("--"))
+            positional.add (word);
+        else if (word == "--stopped")
+            options.stopped = true;
+        else if (word == "--tempo")
+        {
+            if (! args.value (word, value, error))
+                return false;
+            const auto tempo = hostedparams::parseNumber (value);
+            if (! tempo.has_value() || *tempo < 20.0 || *tempo > 999.0)
+            {
+                error = "--tempo must be a number from 20 to 999, not \"" + value + "\"";
+                return false;
+            }
+            options.tempo = *tempo;
+        }
+        else if (word == "--block")
+        {
+            if (! args.value (word, value, error)
+                || ! parseInteger (value, 16, 8192, "--block", options.blockSize, error))
+                return false;
+        }
+        else if (word == "--save-state")
+        {
+            if (! args.value (word, value, error))
+                return false;
+            options.setup.stateOut = fileArgument (value);
+        }
+        else if (! parseSetupOption (word, args, options.setup, error))
+            return false;
+    }
+
+    return true;
+}
+
 int run (juce::StringArray words)
 {
     // --plugin may come anywhere.
@@ -163,40 +213,8 @@ int run (juce::StringArray words)
     {
         RenderOptions options;
         juce::StringArray files;
-
-        while (! args.empty())
-        {
-            const auto word = args.take();
-            juce::String value;
-
-            if (! word.startsWith ("--"))
-                files.add (word);
-            else if (word == "--stopped")
-                options.stopped = true;
-            else if (word == "--tempo")
-            {
-                if (! args.value (word, value, error))
-                    return fail (error);
-                const auto tempo = hostedparams::parseNumber (value);
-                if (! tempo.has_value() || *tempo < 20.0 || *tempo > 999.0)
-                    return fail ("--tempo must be a number from 20 to 999, not \"" + value + "\"");
-                options.tempo = *tempo;
-            }
-            else if (word == "--block")
-            {
-                if (! args.value (word, value, error)
-                    || ! parseInteger (value, 16, 8192, "--block", options.blockSize, error))
-                    return fail (error);
-            }
-            else if (word == "--save-state")
-            {
-                if (! args.value (word, value, error))
-                    return fail (error);
-                options.setup.stateOut = fileArgument (value);
-            }
-            else if (! parseSetupOption (word, args, options.setup, error))
-                return fail (error);
-        }
+        if (! parseRenderOptions (args, options, files, error))
+            return fail (error);
 
         if (files.size() != 2)
             return fail ("render takes IN.wav and OUT.wav (see ondrel-host help)");
@@ -204,6 +222,24 @@ int run (juce::StringArray words)
         options.input = fileArgument (files[0]);
         options.output = fileArgument (files[1]);
         return runRender (bundle, options);
+    }
+
+    if (command == "export-slice")
+    {
+        ExportSliceOptions options;
+        juce::StringArray positional;
+        if (! parseRenderOptions (args, options.render, positional, error))
+            return fail (error);
+
+        if (positional.size() != 2)
+            return fail ("export-slice takes IN.wav and SLICE (see ondrel-host help)");
+
+        // A capture window holds at most 16 slices.
+        if (! parseInteger (positional[1], 1, 16, "SLICE", options.sliceNumber, error))
+            return fail (error);
+
+        options.render.input = fileArgument (positional[0]);
+        return runExportSlice (bundle, options);
     }
 
     if (command == "state")
