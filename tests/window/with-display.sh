@@ -5,26 +5,41 @@
 #   tests/window/with-display.sh <command> [arguments...]
 set -euo pipefail
 
-# Xvfb picks a free display number itself and writes it to the descriptor
-# given, so runs started at the same moment never share one.
+# Each run takes its own display from :91 up, never :0, since JUCE falls back
+# to :0 when DISPLAY is unset and the other tests of a parallel ctest run must
+# not find this server there. Xvfb claims the number itself and refuses one in
+# use, so runs started at the same moment never share one; it writes the
+# number to the descriptor given once it is ready.
 numberFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3> "$numberFile" > /dev/null 2>&1 &
-xvfb=$!
+xvfb=""
 wm=""
 cleanup() {
     [ -n "$wm" ] && kill "$wm" 2> /dev/null || true
-    kill "$xvfb" 2> /dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null || true
     wait 2> /dev/null || true
     rm -f "$numberFile"
 }
 trap cleanup EXIT
 
-for _ in $(seq 1 100); do
-    [ -s "$numberFile" ] && break
-    sleep 0.05
+display=""
+for number in $(seq 91 160); do
+    : > "$numberFile"
+    Xvfb ":$number" -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3> "$numberFile" > /dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 1 100); do
+        [ -s "$numberFile" ] && break
+        kill -0 "$xvfb" 2> /dev/null || break
+        sleep 0.05
+    done
+    if [ -s "$numberFile" ]; then
+        display=":$number"
+        break
+    fi
+    kill "$xvfb" 2> /dev/null || true
+    wait "$xvfb" 2> /dev/null || true
+    xvfb=""
 done
-[ -s "$numberFile" ] || { echo "Xvfb did not start" >&2; exit 1; }
-display=":$(head -n 1 "$numberFile")"
+[ -n "$display" ] || { echo "Xvfb did not start on any display from :91 to :160" >&2; exit 1; }
 export DISPLAY="$display"
 for _ in $(seq 1 100); do
     xdotool getdisplaygeometry > /dev/null 2>&1 && break
