@@ -47,7 +47,11 @@ juce::ColourGradient horizontal (juce::Colour left, float leftX, juce::Colour ri
 }
 } // namespace
 
-SliceStrip::SliceStrip (TesselProcessor& processor) : processorRef (processor)
+SliceStrip::SliceStrip (TesselProcessor& processor) :
+    exportSlice ([&processor] (int sliceIndex) { return processor.exportSliceToFile (sliceIndex); }),
+    startExternalDrag ([] (const juce::String& path)
+                       { juce::DragAndDropContainer::performExternalDragDropOfFiles ({ path }, false); }),
+    processorRef (processor)
 {
     tick (0.0);
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
@@ -144,6 +148,21 @@ void SliceStrip::mouseDown (const juce::MouseEvent& e)
     // Anything left of the first column picks it, anything right of the last
     // picks that one, a position that is not a number picks the first.
     pressedSlice = hit >= 0.0f ? (int) juce::jmin (hit, (float) (columns - 1)) : 0;
+}
+
+void SliceStrip::mouseDrag (const juce::MouseEvent& e)
+{
+    if (dragStarted || e.getDistanceFromDragStart() <= dragThreshold || pressedSlice < 0)
+        return;
+
+    // One export per press, whatever it gives: the next press starts over.
+    dragStarted = true;
+
+    // The whole file is written before the drag starts, so the host never
+    // sees a file that is still growing.
+    const auto path = exportSlice ? exportSlice (pressedSlice) : juce::String();
+    if (path.isNotEmpty() && juce::File (path).existsAsFile() && startExternalDrag)
+        startExternalDrag (path);
 }
 
 void SliceStrip::paint (juce::Graphics& g)

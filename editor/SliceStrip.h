@@ -2,6 +2,7 @@
 
 #include "widgets/AnimatedComponent.h"
 
+#include <functional>
 #include <vector>
 
 class TesselProcessor;
@@ -20,7 +21,18 @@ public:
 
     void tick (double dt) override;
     void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+
+    // A press that has moved more than this many pixels from where it began
+    // exports its slice and drags the file out, once per press.
+    static constexpr int dragThreshold = 5;
+
+    // How a drag exports its slice and hands the file to the host: the
+    // processor's export and JUCE's external file drag (as a copy) unless a
+    // test puts its own in.
+    std::function<juce::String (int sliceIndex)> exportSlice;
+    std::function<void (const juce::String& path)> startExternalDrag;
 
     // Values per slice column.
     static constexpr int peaksPerSlice = 64;

@@ -296,3 +296,124 @@ TEST_F (SliceStripTest, Pictures)
         juce::PNGImageFormat().writeImageToStream (image, stream);
     }
 }
+
+namespace
+{
+// A press at x and moves from it, as JUCE delivers them to the strip.
+juce::MouseEvent pointerAt (SliceStrip& strip, juce::Point<float> position, juce::Point<float> pressedAt)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &strip, &strip, now, pressedAt, now, 1, position != pressedAt);
+}
+} // namespace
+
+TEST_F (SliceStripTest, DragOutExportsThePressedSliceOncePastFivePixels)
+{
+    publish (8, 64 * CaptureStore::peakBlock, 0);
+    const auto file = juce::File::createTempFile (".wav");
+    file.replaceWithText ("a slice");
+
+    std::vector<int> exported;
+    std::vector<juce::String> dragged;
+    strip.exportSlice = [&] (int slice)
+    {
+        exported.push_back (slice);
+        return file.getFullPathName();
+    };
+    strip.startExternalDrag = [&] (const juce::String& path) { dragged.push_back (path); };
+
+    const juce::Point<float> press { 4.0f + 78.0f * 2.5f, 30.0f };
+    strip.mouseDown (pointerAt (strip, press, press));
+
+    // Slow movement counts from the press: 3, then 5 px do nothing, 6 px export.
+    for (const auto dx : { 3.0f, 5.0f, 5.4f })
+        strip.mouseDrag (pointerAt (strip, press + juce::Point<float> (dx, 0.0f), press));
+    EXPECT_TRUE (exported.empty());
+    strip.mouseDrag (pointerAt (strip, press + juce::Point<float> (0.0f, 6.0f), press));
+    EXPECT_EQ (exported, std::vector<int> { 2 });
+    EXPECT_EQ (dragged, std::vector<juce::String> { file.getFullPathName() });
+
+    // Back within 5 px and out again: the press is used up.
+    strip.mouseDrag (pointerAt (strip, press, press));
+    strip.mouseDrag (pointerAt (strip, press + juce::Point<float> (40.0f, 0.0f), press));
+    EXPECT_EQ (exported.size(), 1u);
+
+    // A new press starts over; a press in the margin takes the last slice.
+    const juce::Point<float> margin { 631.0f, 10.0f };
+    strip.mouseDown (pointerAt (strip, margin, margin));
+    strip.mouseDrag (pointerAt (strip, margin - juce::Point<float> (20.0f, 0.0f), margin));
+    EXPECT_EQ (exported, (std::vector<int> { 2, 7 }));
+    file.deleteFile();
+}
+
+TEST_F (SliceStripTest, NoFileMeansNoDragAndUsesUpThePress)
+{
+    publish (8, 0, 0); // before the first capture
+    int exports = 0, drags = 0;
+    const auto folder = juce::File::createTempFile ("");
+    folder.createDirectory();
+    struct Case
+    {
+        const char* what;
+        juce::String path;
+    };
+    const Case cases[] = {
+        { "nothing exported", {} },
+        { "a path to nothing", folder.getChildFile ("gone.wav").getFullPathName() },
+        { "a folder", folder.getFullPathName() },
+    };
+    for (const auto& c : cases)
+    {
+        strip.exportSlice = [&] (int)
+        {
+            ++exports;
+            return c.path;
+        };
+        strip.startExternalDrag = [&] (const juce::String&) { ++drags; };
+        const juce::Point<float> press { 100.0f, 30.0f };
+        strip.mouseDown (pointerAt (strip, press, press));
+        strip.mouseDrag (pointerAt (strip, press + juce::Point<float> (10.0f, 0.0f), press));
+        strip.mouseDrag (pointerAt (strip, press + juce::Point<float> (30.0f, 0.0f), press));
+    }
+    EXPECT_EQ (exports, 3);
+    EXPECT_EQ (drags, 0);
+    folder.deleteRecursively();
+}
+
+TEST_F (SliceStripTest, DraggingASliceOutTwiceWritesTwoFilesInTheTemporaryFolder)
+{
+    // The real export through the processor, into a temporary folder of the test's own.
+    const auto temporary = juce::File::createTempFile ("");
+    temporary.createDirectory();
+    ::setenv ("TMPDIR", temporary.getFullPathName().toRawUTF8(), 1);
+
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    for (int n = 0; n < 400; ++n)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                block.setSample (ch, i, 0.25f * std::sin ((float) (n * 512 + i) * 0.01f));
+        processor.processBlock (block, midi);
+    }
+    strip.tick (0.0);
+
+    std::vector<juce::String> dragged;
+    strip.startExternalDrag = [&] (const juce::String& path) { dragged.push_back (path); };
+    for (int round = 0; round < 2; ++round)
+    {
+        const juce::Point<float> press { 4.0f + 78.0f * 2.5f, 30.0f };
+        strip.mouseDown (pointerAt (strip, press, press));
+        strip.mouseDrag (pointerAt (strip, press + juce::Point<float> (8.0f, 0.0f), press));
+    }
+    ::unsetenv ("TMPDIR");
+
+    EXPECT_GT (processor.engine.uiSliceLength.load(), 0);
+    ASSERT_EQ (dragged.size(), 2u);
+    EXPECT_EQ (juce::File (dragged[0]).getFileName(), "Tessel Slice 3.wav");
+    EXPECT_EQ (juce::File (dragged[1]).getFileName(), "Tessel Slice 3(2).wav");
+    EXPECT_TRUE (juce::File (dragged[0]).isAChildOf (temporary));
+    temporary.deleteRecursively();
+}
