@@ -166,6 +166,26 @@ void sanitiseSavedState (juce::ValueTree& state, juce::AudioProcessorValueTreeSt
     }
 }
 
+// A host may leave a parameter between its steps: a switch set to a raw 0.73
+// plays and saves as "on" but goes on reporting 0.73. The parameter state
+// leaves a parameter alone when its plain value already equals the loaded
+// one, so each parameter is set here to exactly the value the loaded state
+// gives it, and the host reads back what it restored.
+void setExactLoadedValues (juce::AudioProcessorValueTreeState& parameters)
+{
+    for (const auto& id : paramIds::all())
+    {
+        auto* parameter = parameters.getParameter (id);
+        auto* loaded = parameters.getRawParameterValue (id);
+        if (parameter == nullptr || loaded == nullptr)
+            continue;
+
+        const auto exact = parameter->convertTo0to1 (loaded->load());
+        if (parameter->getValue() != exact)
+            parameter->setValueNotifyingHost (exact);
+    }
+}
+
 // The saved program number: a decimal index of a factory program, or -1.
 int savedProgramOf (const juce::ValueTree& state, int numPrograms)
 {
@@ -229,7 +249,10 @@ void TesselProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     sanitiseLoadedState (state, apvts);
     removeUnreadableVaryValues (state);
+    // A parameter without a "PARAM" child takes its default: the parameter
+    // state gives the child it adds for it no value.
     apvts.replaceState (state);
+    setExactLoadedValues (apvts);
     vary.restore (state);
 
     // A state that names no program (an older one, or one written by hand)
