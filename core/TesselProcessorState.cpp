@@ -186,6 +186,22 @@ void setExactLoadedValues (juce::AudioProcessorValueTreeState& parameters)
     }
 }
 
+// The "VARY" properties this version does not read: ranges of parameters it
+// does not know, from a newer version's state. They are saved again as they
+// came, as unknown "PARAM" children are, so that a project opened and saved
+// here loses nothing.
+juce::NamedValueSet foreignVaryProperties (const juce::ValueTree& vary, juce::AudioProcessorValueTreeState& parameters)
+{
+    juce::NamedValueSet foreign;
+    for (int i = 0; i < vary.getNumProperties(); ++i)
+    {
+        const auto name = vary.getPropertyName (i);
+        if (name != rateProperty && parameters.getParameter (name.toString()) == nullptr)
+            foreign.set (name, vary.getProperty (name));
+    }
+    return foreign;
+}
+
 // The saved program number: a decimal index of a factory program, or -1.
 int savedProgramOf (const juce::ValueTree& state, int numPrograms)
 {
@@ -208,7 +224,9 @@ void TesselProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty (programProperty, currentProgram.load(), nullptr);
 
     // A loaded state may bring one or more stale "VARY" children; the current
-    // ranges are written afresh as the last child.
+    // ranges are written afresh as the last child, with the ranges this
+    // version does not know from the first of them (the one that was read).
+    const auto foreign = foreignVaryProperties (state.getChildWithName (varyType), apvts);
     for (auto stale = state.getChildWithName (varyType); stale.isValid(); stale = state.getChildWithName (varyType))
         state.removeChild (stale, nullptr);
 
@@ -219,6 +237,9 @@ void TesselProcessor::getStateInformation (juce::MemoryBlock& destData)
         if (vary.parameters[i] != nullptr && range > 0.0f)
             varyTree.setProperty (vary.parameters[i]->getParameterID(), (double) range, nullptr);
     }
+
+    for (const auto& property : foreign)
+        varyTree.setProperty (property.name, property.value, nullptr);
 
     const auto rate = vary.rateIndex.load();
     if (rate != qv::vary::defaultRateIndex)

@@ -204,8 +204,8 @@ TEST (State, LoadedVaryValuesAreClamped)
         { "rate above the table", pairs ({ { "qv_rate", "40" } }), pairs ({ { "qv_rate", "16" } }) },
         { "negative rate", pairs ({ { "qv_rate", "-2" } }), pairs ({ { "qv_rate", "0" } }) },
         { "the default rate is not written", pairs ({ { "qv_rate", "13" } }), {} },
-        { "unknown names are dropped", pairs ({ { "nonsense", "0.3" }, { "feedback", "0.1" } }),
-          pairs ({ { "feedback", "0.1" } }) },
+        { "a range this version does not know is kept", pairs ({ { "newer_knob", "0.3" }, { "feedback", "0.1" } }),
+          pairs ({ { "feedback", "0.1" }, { "newer_knob", "0.3" } }) },
         { "no vary at all", {}, {} },
     };
 
@@ -317,4 +317,48 @@ TEST (State, MalformedBlobsChangeNothing)
     // Garbage handed to the host itself is ignored too.
     hosttest::load (*instance, juce::MemoryBlock ("junk", 4));
     EXPECT_EQ (hosttest::stateOf (*instance), before);
+}
+
+TEST (State, WhatANewerVersionSavedSurvivesASaveHere)
+{
+    // A project from a newer version, with a knob this version does not know
+    // and a vary range on it, opened and saved here and opened again.
+    auto first = hosttest::newInstance();
+    auto second = hosttest::newInstance();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    auto xml = pluginXmlOf (*first);
+    ASSERT_NE (xml, nullptr);
+    auto* newer = xml->createNewChildElement ("PARAM");
+    newer->setAttribute ("id", "newer_knob");
+    newer->setAttribute ("value", 0.7);
+    if (auto* old = xml->getChildByName ("VARY"))
+        xml->removeChildElement (old, true);
+    auto* vary = xml->createNewChildElement ("VARY");
+    vary->setAttribute ("mix", 0.25);
+    vary->setAttribute ("newer_knob", 0.125);
+    vary->setAttribute ("qv_rate", 10);
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    hosttest::load (*first, hoststate::wrapComponentState (block));
+    hosttest::load (*second, hosttest::stateOf (*first));
+
+    for (auto* instance : { first.get(), second.get() })
+    {
+        const auto saved = pluginXmlOf (*instance);
+        ASSERT_NE (saved, nullptr);
+
+        auto* param = saved->getChildByAttribute ("id", "newer_knob");
+        ASSERT_NE (param, nullptr);
+        EXPECT_DOUBLE_EQ (param->getDoubleAttribute ("value"), 0.7);
+
+        auto* savedVary = saved->getChildByName ("VARY");
+        ASSERT_NE (savedVary, nullptr);
+        EXPECT_DOUBLE_EQ (savedVary->getDoubleAttribute ("newer_knob"), 0.125);
+        EXPECT_DOUBLE_EQ (savedVary->getDoubleAttribute ("mix"), 0.25);
+        EXPECT_EQ (savedVary->getIntAttribute ("qv_rate"), 10);
+        EXPECT_EQ (savedVary->getNumAttributes(), 3);
+    }
 }
