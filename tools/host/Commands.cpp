@@ -88,7 +88,6 @@ bool chooseProgram (juce::AudioPluginInstance& instance, const juce::String& pro
     }
 
     instance.setCurrentProgram (index);
-    hostedparams::syncWithPlugin (instance);
     return true;
 }
 
@@ -110,7 +109,6 @@ bool setValues (juce::AudioPluginInstance& instance, const SetupOptions& setup, 
         parameter->setValueNotifyingHost (*normalised);
     }
 
-    hostedparams::syncWithPlugin (instance);
     return true;
 }
 
