@@ -28,6 +28,12 @@ void TesselProcessor::setCurrentProgram (int index)
         setParameterPlain (fxChanceId (i), preset.chance[i]);
         setParameterPlain (fxAmountId (i), preset.amount[i]);
     }
+
+    // The host reads every value again, so that what it shows (and records
+    // as automation) is the preset rather than the values before it. Called
+    // on the host's or the editor's thread, never the audio thread: the VST3
+    // client answers at once on the calling thread.
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 const juce::String TesselProcessor::getProgramName (int index)

@@ -166,6 +166,42 @@ void sanitiseSavedState (juce::ValueTree& state, juce::AudioProcessorValueTreeSt
     }
 }
 
+// A host may leave a parameter between its steps: a switch set to a raw 0.73
+// plays and saves as "on" but goes on reporting 0.73. The parameter state
+// leaves a parameter alone when its plain value already equals the loaded
+// one, so each parameter is set here to exactly the value the loaded state
+// gives it, and the host reads back what it restored.
+void setExactLoadedValues (juce::AudioProcessorValueTreeState& parameters)
+{
+    for (const auto& id : paramIds::all())
+    {
+        auto* parameter = parameters.getParameter (id);
+        auto* loaded = parameters.getRawParameterValue (id);
+        if (parameter == nullptr || loaded == nullptr)
+            continue;
+
+        const auto exact = parameter->convertTo0to1 (loaded->load());
+        if (parameter->getValue() != exact)
+            parameter->setValueNotifyingHost (exact);
+    }
+}
+
+// The "VARY" properties this version does not read: ranges of parameters it
+// does not know, from a newer version's state. They are saved again as they
+// came, as unknown "PARAM" children are, so that a project opened and saved
+// here loses nothing.
+juce::NamedValueSet foreignVaryProperties (const juce::ValueTree& vary, juce::AudioProcessorValueTreeState& parameters)
+{
+    juce::NamedValueSet foreign;
+    for (int i = 0; i < vary.getNumProperties(); ++i)
+    {
+        const auto name = vary.getPropertyName (i);
+        if (name != rateProperty && parameters.getParameter (name.toString()) == nullptr)
+            foreign.set (name, vary.getProperty (name));
+    }
+    return foreign;
+}
+
 // The saved program number: a decimal index of a factory program, or -1.
 int savedProgramOf (const juce::ValueTree& state, int numPrograms)
 {
@@ -188,7 +224,9 @@ void TesselProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty (programProperty, currentProgram.load(), nullptr);
 
     // A loaded state may bring one or more stale "VARY" children; the current
-    // ranges are written afresh as the last child.
+    // ranges are written afresh as the last child, with the ranges this
+    // version does not know from the first of them (the one that was read).
+    const auto foreign = foreignVaryProperties (state.getChildWithName (varyType), apvts);
     for (auto stale = state.getChildWithName (varyType); stale.isValid(); stale = state.getChildWithName (varyType))
         state.removeChild (stale, nullptr);
 
@@ -199,6 +237,9 @@ void TesselProcessor::getStateInformation (juce::MemoryBlock& destData)
         if (vary.parameters[i] != nullptr && range > 0.0f)
             varyTree.setProperty (vary.parameters[i]->getParameterID(), (double) range, nullptr);
     }
+
+    for (const auto& property : foreign)
+        varyTree.setProperty (property.name, property.value, nullptr);
 
     const auto rate = vary.rateIndex.load();
     if (rate != qv::vary::defaultRateIndex)
@@ -229,7 +270,10 @@ void TesselProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     sanitiseLoadedState (state, apvts);
     removeUnreadableVaryValues (state);
+    // A parameter without a "PARAM" child takes its default: the parameter
+    // state gives the child it adds for it no value.
     apvts.replaceState (state);
+    setExactLoadedValues (apvts);
     vary.restore (state);
 
     // A state that names no program (an older one, or one written by hand)

@@ -53,11 +53,18 @@ struct Snapshot
 struct HostNotifications final : juce::AudioProcessorListener
 {
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { ++displayUpdates; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        ++displayUpdates;
+        programChanges += details.programChanged ? 1 : 0;
+        changesBeforeProgramChange = changes;
+        otherChanges += details.latencyChanged || details.parameterInfoChanged || details.nonParameterStateChanged;
+    }
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestures; }
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestures; }
 
-    int changes = 0, gestures = 0, displayUpdates = 0;
+    int changes = 0, gestures = 0, displayUpdates = 0, programChanges = 0, otherChanges = 0;
+    int changesBeforeProgramChange = -1;
 };
 
 class PresetValuesTest : public ::testing::TestWithParam<int>
@@ -90,10 +97,14 @@ TEST_P (PresetValuesTest, ProgramSetsEveryParameterButSmoothFromItsTable)
 
     EXPECT_NEAR (rawValue (processor, "smooth"), 12.0f, 1.0e-5f) << expected.name;
 
-    // 25 single notifications, no gestures, and no program-change message.
+    // 25 single notifications, no gestures, then one program-change message
+    // (after the values, so that the host reads the new ones).
     EXPECT_EQ (host.changes, 25);
     EXPECT_EQ (host.gestures, 0);
-    EXPECT_EQ (host.displayUpdates, 0);
+    EXPECT_EQ (host.displayUpdates, 1);
+    EXPECT_EQ (host.programChanges, 1);
+    EXPECT_EQ (host.otherChanges, 0);
+    EXPECT_EQ (host.changesBeforeProgramChange, 25);
 }
 
 INSTANTIATE_TEST_SUITE_P (AllPrograms, PresetValuesTest, ::testing::Range (0, 9));

@@ -1,4 +1,5 @@
 #include "ConformanceRig.h"
+#include "HostReadback.h"
 
 #include <cmath>
 #include <limits>
@@ -105,9 +106,10 @@ TEST (ConformanceAutomation, EveryParameterMovesOnEveryBlock)
 
         EXPECT_TRUE (rig.play (44100, { 256, 64, 256, 1, 200 }));
 
-        // Whatever arrived, the host reads back values it can use.
+        // Whatever arrived, a host that saves and reopens the project reads
+        // back values it can use.
         rig.beforeBlock = nullptr;
-        hostedparams::syncWithPlugin (*instance);
+        hosttest::reopen (*instance);
         for (auto* parameter : hostedParameters (*instance))
         {
             const auto value = parameter->getValue();
@@ -136,14 +138,26 @@ TEST (ConformanceAutomation, ProgramsStatesResetsAndPreparesMidSong)
         const auto kind = random.nextInt (6);
         SCOPED_TRACE ("event " + juce::String (event) + ", kind " + juce::String (kind));
 
+        // What the host must read once the event is over, and still after
+        // the audio that follows it.
+        std::vector<readback::Expected> expected;
+
         switch (kind)
         {
             case 0:
-                instance->setCurrentProgram (random.nextInt (instance->getNumPrograms()));
+            {
+                const auto program = random.nextInt (instance->getNumPrograms());
+                instance->setCurrentProgram (program);
+                expected = readback::ofPreset (presettest::expectedPresets[program]);
                 break;
+            }
             case 1:
-                hosttest::load (*instance, states[(size_t) random.nextInt ((int) states.size())]);
+            {
+                const auto& state = states[(size_t) random.nextInt ((int) states.size())];
+                hosttest::load (*instance, state);
+                expected = readback::ofState (state);
                 break;
+            }
             case 2:
                 instance->reset();
                 break;
@@ -166,7 +180,10 @@ TEST (ConformanceAutomation, ProgramsStatesResetsAndPreparesMidSong)
                 break;
         }
 
+        EXPECT_TRUE (readback::hostReads (*instance, expected));
         ASSERT_TRUE (rig.play ((int) preparedRate / 10, { preparedSize, preparedSize / 2 + 1 }));
+        readback::pumpMessagesFor (5);
+        EXPECT_TRUE (readback::hostReads (*instance, expected));
     }
 
     instance->releaseResources();
@@ -221,9 +238,9 @@ TEST (ConformanceAutomation, ARestoredProjectKeepsItsSettingsWhenTheHostResendsI
             restored->setCurrentProgram (c.resentProgram);
             ASSERT_TRUE (rig.play (8192, { 512 }));
             restored->releaseResources();
-            hostedparams::syncWithPlugin (*restored);
 
             EXPECT_EQ (restored->getCurrentProgram(), c.resentProgram);
+            EXPECT_TRUE (readback::hostReads (*restored, readback::ofState (hosttest::stateOf (*restored))));
 
             if (c.keepsSettings)
             {
@@ -276,10 +293,70 @@ TEST (ConformanceAutomation, AProgramChangeOutsideTheListIsClampedAndOneThatIsNo
         ASSERT_NE (program, nullptr);
 
         program->setValue (c.value);
-        hostedparams::syncWithPlugin (*instance);
 
+        // The host's own program value keeps what it sent; the program the
+        // plug-in is on shows once the host reopens the project.
+        hosttest::reopen (*instance);
         EXPECT_EQ (instance->getCurrentProgram(), c.program);
         const auto expectedMix = c.program == 1 ? 0.3 : 1.0; // a new program sets mix
         EXPECT_NEAR (hosttest::plainValue (*instance, "mix", 0, 1), expectedMix, 1.0e-5);
+    }
+}
+
+TEST (ConformanceAutomation, AValueTheHostSetsRightAfterAProgramChangeKeepsTheHostsValue)
+{
+    // A script, a control surface or automation at the same point sets a
+    // value within moments of choosing a program. The preset is applied at
+    // the change and never again later over the host's newer value.
+    struct Case
+    {
+        const char* name;
+        bool throughProgramParameter;
+        bool playing;
+    };
+
+    const Case cases[] = {
+        { "setCurrentProgram, playing", false, true },
+        { "setCurrentProgram, stopped", false, false },
+        { "program parameter, playing", true, true },
+        { "program parameter, stopped", true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto instance = newInstance();
+        ASSERT_NE (instance, nullptr);
+
+        Rig rig (*instance);
+        rig.playHead.playing = c.playing;
+        rig.prepare (44100.0, 512);
+        ASSERT_TRUE (rig.play (4096, { 512 }));
+
+        constexpr int program = 3; // "Vocal Flip": random 0.7, feedback 0
+        if (c.throughProgramParameter)
+            readback::programParameter (*instance)->setValueNotifyingHost ((float) program / 8.0f);
+        else
+            instance->setCurrentProgram (program);
+
+        hostedparams::find (*instance, "random")->setValueNotifyingHost (0.0f);
+        hostedparams::find (*instance, "feedback")->setValueNotifyingHost (0.8f / 0.95f);
+
+        for (int block = 0; block < 16; ++block)
+        {
+            ASSERT_TRUE (rig.process (512));
+            readback::pumpMessagesFor (2);
+        }
+        instance->releaseResources();
+
+        auto expected = readback::ofPreset (presettest::expectedPresets[program]);
+        for (auto& e : expected)
+            if (e.id == "random" || e.id == "feedback")
+                e.normalised = e.id == "random" ? 0.0f : 0.8f / 0.95f;
+        EXPECT_TRUE (readback::hostReads (*instance, expected));
+
+        // The plug-in itself plays the host's values.
+        EXPECT_TRUE (readback::hostReads (*instance, readback::ofState (hosttest::stateOf (*instance))));
+        EXPECT_EQ (instance->getCurrentProgram(), program);
     }
 }

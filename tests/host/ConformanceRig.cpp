@@ -197,7 +197,6 @@ std::vector<float> stepValuesOf (const juce::AudioProcessorParameter& parameter)
 juce::MemoryBlock stateWithVary (juce::AudioPluginInstance& instance, int program, double range, int rateIndex)
 {
     instance.setCurrentProgram (program);
-    hostedparams::syncWithPlugin (instance);
 
     auto xml = hoststate::pluginXml (hosttest::stateOf (instance));
     if (xml == nullptr)

@@ -60,8 +60,11 @@ inline void load (juce::AudioPluginInstance& instance, const juce::MemoryBlock& 
     instance.setStateInformation (block.getData(), (int) block.getSize());
 }
 
-// Sets a parameter from its plain value as the host tool does, and hands the
-// edit over to the plug-in.
+// Saves the instance's state and loads it again, as a host does when it
+// reopens a project: afterwards the host reads the values the plug-in holds.
+inline void reopen (juce::AudioPluginInstance& instance) { load (instance, stateOf (instance)); }
+
+// Sets a parameter from its plain value as the host tool does.
 inline void setPlain (juce::AudioPluginInstance& instance, const juce::String& id, const juce::String& value)
 {
     auto* p = parameter (instance, id);
@@ -70,14 +73,9 @@ inline void setPlain (juce::AudioPluginInstance& instance, const juce::String& i
     const auto normalised = hostedparams::normalisedFor (*p, value, error);
     ASSERT_TRUE (normalised.has_value()) << error;
     p->setValueNotifyingHost (*normalised);
-    hostedparams::syncWithPlugin (instance);
 }
 
-inline void chooseProgram (juce::AudioPluginInstance& instance, int index)
-{
-    instance.setCurrentProgram (index);
-    hostedparams::syncWithPlugin (instance);
-}
+inline void chooseProgram (juce::AudioPluginInstance& instance, int index) { instance.setCurrentProgram (index); }
 
 inline juce::AudioBuffer<float> noise (int channels, int length, juce::int64 seed = 7)
 {

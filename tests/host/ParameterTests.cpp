@@ -1,4 +1,5 @@
 #include "HostTestSupport.h"
+#include "PluginFactoryInfo.h"
 
 namespace
 {
@@ -178,4 +179,55 @@ TEST (Parameters, TheHostToolRefusesValuesOutsideAParameter)
                  1.0e-6);
     EXPECT_NEAR (*hostedparams::normalisedFor (*hosttest::parameter (*instance, "slices"), "6", error), 1.0, 1.0e-6);
     EXPECT_EQ (hostedparams::find (*instance, "no_such_id"), nullptr);
+}
+
+TEST (Parameters, ChoicesAndTheProgramAreListsOfTheirSteps)
+{
+    // As the plug-in's controller describes them to a host: a list is shown
+    // as a menu of its texts, anything else with steps as a stepped control.
+    std::vector<ControllerParameter> infos;
+    juce::String error;
+    ASSERT_TRUE (readControllerParameters (hosttest::bundle(), infos, error)) << error;
+
+    struct Case
+    {
+        const char* title;
+        int stepCount;
+        bool isList;
+    };
+
+    const Case cases[] = {
+        { "Frequency", 7, true }, { "Length", 7, true },       { "Slices", 6, true },
+        { "Program", 8, true },   { "Lock Length", 1, false }, { "Bypass", 1, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        const auto found = std::find_if (infos.begin(), infos.end(),
+                                         [&c] (const ControllerParameter& p) { return p.title == c.title; });
+        ASSERT_NE (found, infos.end());
+        EXPECT_EQ (found->stepCount, c.stepCount);
+        EXPECT_EQ (found->isList, c.isList);
+        EXPECT_TRUE (found->canAutomate);
+        EXPECT_EQ (found->isProgramChange, juce::String (c.title) == "Program");
+        EXPECT_EQ (found->isBypass, juce::String (c.title) == "Bypass");
+    }
+
+    // The knobs are continuous: no steps, no list.
+    int knobs = 0;
+    for (const auto& expected : expectedParameters)
+    {
+        if (expected.steps != continuous)
+            continue;
+
+        const auto id = (juce::uint32) hostedparams::vst3IdFor (expected.id).getLargeIntValue();
+        const auto found =
+            std::find_if (infos.begin(), infos.end(), [id] (const ControllerParameter& p) { return p.id == id; });
+        ASSERT_NE (found, infos.end()) << expected.id;
+        EXPECT_EQ (found->stepCount, 0) << expected.id;
+        EXPECT_FALSE (found->isList) << expected.id;
+        ++knobs;
+    }
+    EXPECT_EQ (knobs, 22);
 }

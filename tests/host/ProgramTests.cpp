@@ -1,5 +1,9 @@
+#include "ConformanceRig.h"
 #include "ExpectedPresets.h"
-#include "HostTestSupport.h"
+#include "HostReadback.h"
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -123,9 +127,134 @@ TEST (Programs, ValuesSetAfterAProgramSurviveRendering)
     renderThrough (*instance, hosttest::noise (2, 8192), playHead, { 512 });
     instance->releaseResources();
 
-    hostedparams::syncWithPlugin (*instance);
     EXPECT_EQ (hosttest::choiceIndex (*instance, "freq"), 3);
     EXPECT_NEAR (hosttest::plainValue (*instance, "mix", 0, 1), 0.5, 1.0e-5);
     EXPECT_NEAR (hosttest::plainValue (*instance, "feedback", 0, 0.95), 0.4, 1.0e-5); // still "Chaos"
     EXPECT_EQ (instance->getCurrentProgram(), 8);
+
+    // What the host shows is what the plug-in holds.
+    EXPECT_TRUE (readback::hostReads (*instance, readback::ofState (hosttest::stateOf (*instance))));
+}
+
+namespace
+{
+// The ways a program reaches the plug-in.
+enum class ProgramRoute
+{
+    parameterOnMessageThread,
+    parameterOnAudioThread,
+    setCurrentProgram,
+    stateLoad
+};
+
+// Sets the program parameter from the host's audio thread while it plays, as
+// automation does, and runs the host's message loop until the host reads the
+// preset. After every message the host reads either the values before the
+// change or the preset's, never a mix of both.
+void changeOnTheAudioThread (juce::AudioPluginInstance& instance, int program,
+                             const std::vector<readback::Expected>& preset)
+{
+    auto* parameter = readback::programParameter (instance);
+    ASSERT_NE (parameter, nullptr);
+
+    const auto before = readback::hostValues (instance);
+    conformance::Rig rig (instance);
+    rig.prepare (44100.0, 256);
+
+    std::atomic<bool> stop { false }, failed { false };
+    rig.beforeBlock = [&] (int block)
+    {
+        if (block == 4)
+            parameter->setValue ((float) program / 8.0f);
+    };
+
+    std::thread audio (
+        [&]
+        {
+            while (! stop && ! failed)
+            {
+                failed = ! rig.process (256);
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        });
+
+    bool sawMix = false;
+    const auto readsPreset = [&] { return (bool) readback::hostReads (instance, preset); };
+    const auto arrived =
+        readback::pumpMessagesUntil (readsPreset, 5000,
+                                     [&]
+                                     {
+                                         if (readback::hostValues (instance) != before && ! readsPreset())
+                                             sawMix = true;
+                                     });
+
+    stop = true;
+    audio.join();
+    instance.releaseResources();
+
+    EXPECT_TRUE (arrived) << readback::hostReads (instance, preset).message();
+    EXPECT_FALSE (sawMix);
+    EXPECT_FALSE (failed);
+}
+} // namespace
+
+TEST (Programs, TheHostReadsThePresetHoweverTheProgramChanges)
+{
+    struct Case
+    {
+        const char* name;
+        ProgramRoute route;
+    };
+
+    const Case cases[] = {
+        { "program parameter on the message thread", ProgramRoute::parameterOnMessageThread },
+        { "program parameter on the audio thread", ProgramRoute::parameterOnAudioThread },
+        { "setCurrentProgram", ProgramRoute::setCurrentProgram },
+        { "a state saved on the program", ProgramRoute::stateLoad },
+    };
+
+    // Every program, each one a change from the one before (a new instance
+    // is on program 1).
+    const int order[] = { 0, 8, 2, 3, 4, 5, 6, 7, 1 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto instance = hosttest::newInstance();
+        auto source = hosttest::newInstance();
+        ASSERT_NE (instance, nullptr);
+        ASSERT_NE (source, nullptr);
+
+        for (const int k : order)
+        {
+            SCOPED_TRACE (expectedPresets[k].name);
+
+            // Values of the host's own that the preset replaces.
+            hosttest::setPlain (*instance, "random", "0.01");
+            hosttest::setPlain (*instance, "pan_amt", "0.02");
+            hosttest::setPlain (*instance, "lock", "0");
+
+            const auto preset = readback::ofPreset (expectedPresets[k]);
+
+            switch (c.route)
+            {
+                case ProgramRoute::parameterOnMessageThread:
+                    readback::programParameter (*instance)->setValueNotifyingHost ((float) k / 8.0f);
+                    break;
+                case ProgramRoute::parameterOnAudioThread:
+                    changeOnTheAudioThread (*instance, k, preset);
+                    break;
+                case ProgramRoute::setCurrentProgram:
+                    instance->setCurrentProgram (k);
+                    break;
+                case ProgramRoute::stateLoad:
+                    source->setCurrentProgram (k);
+                    hosttest::load (*instance, hosttest::stateOf (*source));
+                    break;
+            }
+
+            EXPECT_TRUE (readback::hostReads (*instance, preset));
+            EXPECT_EQ (instance->getCurrentProgram(), k);
+        }
+    }
 }

@@ -1,4 +1,4 @@
-#include "HostTestSupport.h"
+#include "HostReadback.h"
 
 namespace
 {
@@ -204,8 +204,8 @@ TEST (State, LoadedVaryValuesAreClamped)
         { "rate above the table", pairs ({ { "qv_rate", "40" } }), pairs ({ { "qv_rate", "16" } }) },
         { "negative rate", pairs ({ { "qv_rate", "-2" } }), pairs ({ { "qv_rate", "0" } }) },
         { "the default rate is not written", pairs ({ { "qv_rate", "13" } }), {} },
-        { "unknown names are dropped", pairs ({ { "nonsense", "0.3" }, { "feedback", "0.1" } }),
-          pairs ({ { "feedback", "0.1" } }) },
+        { "a range this version does not know is kept", pairs ({ { "newer_knob", "0.3" }, { "feedback", "0.1" } }),
+          pairs ({ { "feedback", "0.1" }, { "newer_knob", "0.3" } }) },
         { "no vary at all", {}, {} },
     };
 
@@ -317,4 +317,120 @@ TEST (State, MalformedBlobsChangeNothing)
     // Garbage handed to the host itself is ignored too.
     hosttest::load (*instance, juce::MemoryBlock ("junk", 4));
     EXPECT_EQ (hosttest::stateOf (*instance), before);
+}
+
+TEST (State, AfterARestoreTheHostReadsExactlyTheRestoredValues)
+{
+    // A host may leave any parameter at a raw value between its steps; a
+    // plug-in checker sets every one at random, restores a state and
+    // compares what it restored with what it reads.
+    for (int seed = 1; seed <= 8; ++seed)
+    {
+        SCOPED_TRACE ("seed " + juce::String (seed));
+        juce::Random random (seed);
+
+        auto source = hosttest::newInstance();
+        auto target = hosttest::newInstance();
+        ASSERT_NE (source, nullptr);
+        ASSERT_NE (target, nullptr);
+
+        hosttest::chooseProgram (*source, seed % 9);
+        for (auto* id : { "mix", "smooth", "feedback", "tape_amt" })
+            hostedparams::find (*source, id)->setValueNotifyingHost (random.nextFloat());
+        const auto blob = hosttest::stateOf (*source);
+
+        for (int i = 0; i < numPluginParameters; ++i)
+            target->getHostedParameter (i)->setValueNotifyingHost (random.nextFloat());
+
+        hosttest::load (*target, blob);
+        EXPECT_TRUE (readback::hostReads (*target, readback::ofState (blob)));
+        EXPECT_EQ (hosttest::stateOf (*target), blob);
+    }
+}
+
+TEST (State, AParameterTheStateDoesNotNameTakesItsDefault)
+{
+    // An older project may lack a parameter; it loads at the parameter's
+    // default, whatever the instance held before, and is saved so.
+    auto source = hosttest::newInstance();
+    auto target = hosttest::newInstance();
+    ASSERT_NE (source, nullptr);
+    ASSERT_NE (target, nullptr);
+
+    auto xml = pluginXmlOf (*source);
+    ASSERT_NE (xml, nullptr);
+    const juce::StringArray missing { "freq", "lock", "mix", "smooth", "crush_amt" };
+    for (const auto& id : missing)
+        xml->removeChildElement (xml->getChildByAttribute ("id", id), true);
+
+    hosttest::setPlain (*target, "freq", "6");
+    hosttest::setPlain (*target, "lock", "0");
+    hosttest::setPlain (*target, "mix", "0.3");
+    hosttest::setPlain (*target, "smooth", "12");
+    hosttest::setPlain (*target, "crush_amt", "0.9");
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    hosttest::load (*target, hoststate::wrapComponentState (block));
+
+    const std::vector<readback::Expected> defaults { { "freq", 1.0f / 7.0f, true },
+                                                     { "lock", 1.0f, true },
+                                                     { "mix", 1.0f, false },
+                                                     { "smooth", std::sqrt (4.5f / 19.5f), false },
+                                                     { "crush_amt", 0.5f, false } };
+    EXPECT_TRUE (readback::hostReads (*target, defaults));
+
+    const auto saved = pluginXmlOf (*target);
+    ASSERT_NE (saved, nullptr);
+    const double plainDefaults[] = { 1.0, 1.0, 1.0, 5.0, 0.5 };
+    for (int i = 0; i < missing.size(); ++i)
+    {
+        auto* param = saved->getChildByAttribute ("id", missing[i]);
+        ASSERT_NE (param, nullptr) << missing[i];
+        EXPECT_NEAR (param->getDoubleAttribute ("value"), plainDefaults[i], 1.0e-6) << missing[i];
+    }
+}
+
+TEST (State, WhatANewerVersionSavedSurvivesASaveHere)
+{
+    // A project from a newer version, with a knob this version does not know
+    // and a vary range on it, opened and saved here and opened again.
+    auto first = hosttest::newInstance();
+    auto second = hosttest::newInstance();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    auto xml = pluginXmlOf (*first);
+    ASSERT_NE (xml, nullptr);
+    auto* newer = xml->createNewChildElement ("PARAM");
+    newer->setAttribute ("id", "newer_knob");
+    newer->setAttribute ("value", 0.7);
+    if (auto* old = xml->getChildByName ("VARY"))
+        xml->removeChildElement (old, true);
+    auto* vary = xml->createNewChildElement ("VARY");
+    vary->setAttribute ("mix", 0.25);
+    vary->setAttribute ("newer_knob", 0.125);
+    vary->setAttribute ("qv_rate", 10);
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    hosttest::load (*first, hoststate::wrapComponentState (block));
+    hosttest::load (*second, hosttest::stateOf (*first));
+
+    for (auto* instance : { first.get(), second.get() })
+    {
+        const auto saved = pluginXmlOf (*instance);
+        ASSERT_NE (saved, nullptr);
+
+        auto* param = saved->getChildByAttribute ("id", "newer_knob");
+        ASSERT_NE (param, nullptr);
+        EXPECT_DOUBLE_EQ (param->getDoubleAttribute ("value"), 0.7);
+
+        auto* savedVary = saved->getChildByName ("VARY");
+        ASSERT_NE (savedVary, nullptr);
+        EXPECT_DOUBLE_EQ (savedVary->getDoubleAttribute ("newer_knob"), 0.125);
+        EXPECT_DOUBLE_EQ (savedVary->getDoubleAttribute ("mix"), 0.25);
+        EXPECT_EQ (savedVary->getIntAttribute ("qv_rate"), 10);
+        EXPECT_EQ (savedVary->getNumAttributes(), 3);
+    }
 }

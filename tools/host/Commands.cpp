@@ -90,7 +90,6 @@ bool chooseProgram (juce::AudioPluginInstance& instance, const juce::String& pro
     }
 
     instance.setCurrentProgram (index);
-    hostedparams::syncWithPlugin (instance);
     return true;
 }
 
@@ -112,7 +111,6 @@ bool setValues (juce::AudioPluginInstance& instance, const SetupOptions& setup, 
         parameter->setValueNotifyingHost (*normalised);
     }
 
-    hostedparams::syncWithPlugin (instance);
     return true;
 }
 

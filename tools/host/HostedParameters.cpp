@@ -31,13 +31,6 @@ bool isDiscrete (const juce::AudioProcessorParameter& parameter)
     return steps >= 2 && steps != juce::AudioProcessor::getDefaultNumParameterSteps();
 }
 
-void syncWithPlugin (juce::AudioPluginInstance& instance)
-{
-    juce::MemoryBlock state;
-    instance.getStateInformation (state);
-    instance.setStateInformation (state.getData(), (int) state.getSize());
-}
-
 std::optional<double> parseNumber (const juce::String& text)
 {
     const auto trimmed = text.trim();

@@ -25,15 +25,6 @@ bool isDiscrete (const juce::AudioProcessorParameter& parameter);
 std::optional<float> normalisedFor (const juce::AudioProcessorParameter& parameter, const juce::String& plainText,
                                     juce::String& error);
 
-// Brings host and plug-in into agreement after host edits or a program
-// change. JUCE's VST3 hosting sends the host's edits to the controller but,
-// without a plug-in editor on Linux, changes the plug-in makes itself (such as
-// a program's values) reach neither its controller nor the host's view of the
-// parameters until audio runs, and even then not the host's view. Reading the
-// state and giving it back hands the edits over and makes the controller and
-// the host's view re-read every value from the processor.
-void syncWithPlugin (juce::AudioPluginInstance& instance);
-
 // Parses a whole string as a finite number; no trailing text allowed.
 std::optional<double> parseNumber (const juce::String& text);
 } // namespace hostedparams

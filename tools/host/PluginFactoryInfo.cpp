@@ -1,6 +1,10 @@
 #include "PluginFactoryInfo.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
 
 #include <cstring>
 #include <functional>
@@ -197,6 +201,89 @@ bool factoryCreates (const juce::File& bundle, const std::array<juce::uint8, 16>
                  });
 
     return created;
+}
+
+bool readControllerParameters (const juce::File& bundle, std::vector<ControllerParameter>& result, juce::String& error)
+{
+    result.clear();
+    bool connected = false;
+
+    const auto opened = withFactory (
+        bundle, error,
+        [&] (IPluginFactory& factory)
+        {
+            // The first class of each kind, as a host picks them.
+            const auto create = [&factory] (const char* category, const TUID iid) -> FUnknown*
+            {
+                for (int32 i = 0; i < factory.countClasses(); ++i)
+                {
+                    PClassInfo info {};
+                    void* object = nullptr;
+                    if (factory.getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, category) == 0
+                        && factory.createInstance (info.cid, iid, &object) == kResultOk && object != nullptr)
+                        return static_cast<FUnknown*> (object);
+                }
+                return nullptr;
+            };
+
+            auto* component = static_cast<Vst::IComponent*> (create (kVstAudioEffectClass, Vst::IComponent_iid));
+            auto* controller =
+                static_cast<Vst::IEditController*> (create (kVstComponentControllerClass, Vst::IEditController_iid));
+
+            Vst::IConnectionPoint* componentPoint = nullptr;
+            Vst::IConnectionPoint* controllerPoint = nullptr;
+
+            if (component != nullptr && controller != nullptr && component->initialize (nullptr) == kResultOk
+                && controller->initialize (nullptr) == kResultOk
+                && component->queryInterface (Vst::IConnectionPoint_iid, (void**) &componentPoint) == kResultOk
+                && controller->queryInterface (Vst::IConnectionPoint_iid, (void**) &controllerPoint) == kResultOk)
+            {
+                componentPoint->connect (controllerPoint);
+                controllerPoint->connect (componentPoint);
+                connected = true;
+
+                for (int32 i = 0; i < controller->getParameterCount(); ++i)
+                {
+                    Vst::ParameterInfo info {};
+                    if (controller->getParameterInfo (i, info) != kResultOk)
+                        continue;
+
+                    ControllerParameter parameter;
+                    parameter.id = info.id;
+                    parameter.title = fromChar16s (info.title, std::size (info.title));
+                    parameter.stepCount = info.stepCount;
+                    parameter.canAutomate = (info.flags & Vst::ParameterInfo::kCanAutomate) != 0;
+                    parameter.isList = (info.flags & Vst::ParameterInfo::kIsList) != 0;
+                    parameter.isProgramChange = (info.flags & Vst::ParameterInfo::kIsProgramChange) != 0;
+                    parameter.isBypass = (info.flags & Vst::ParameterInfo::kIsBypass) != 0;
+                    result.push_back (parameter);
+                }
+
+                controllerPoint->disconnect (componentPoint);
+                componentPoint->disconnect (controllerPoint);
+            }
+
+            for (auto* point : { componentPoint, controllerPoint })
+                if (point != nullptr)
+                    point->release();
+
+            if (controller != nullptr)
+            {
+                controller->terminate();
+                controller->release();
+            }
+
+            if (component != nullptr)
+            {
+                component->terminate();
+                component->release();
+            }
+        });
+
+    if (opened && ! connected)
+        error = "the module's component and controller could not be connected";
+
+    return opened && connected;
 }
 
 std::array<juce::uint32, 4> classIdWords (const std::array<juce::uint8, 16>& id)

@@ -37,6 +37,20 @@ bool readFactoryInfo (const juce::File& bundle, FactoryInfo& result, juce::Strin
 // made one (which is released at once).
 bool factoryCreates (const juce::File& bundle, const std::array<juce::uint8, 16>& classId);
 
+// One parameter as the module's edit controller describes it to a host.
+struct ControllerParameter
+{
+    juce::uint32 id = 0;
+    juce::String title;
+    juce::int32 stepCount = 0;
+    bool canAutomate = false, isList = false, isProgramChange = false, isBypass = false;
+};
+
+// Creates the component and the edit controller from the module's factory,
+// connects them as a host does and reads every parameter's description, in
+// the controller's order; false with a message when that fails.
+bool readControllerParameters (const juce::File& bundle, std::vector<ControllerParameter>& result, juce::String& error);
+
 // The four 32-bit words of a class identifier as the VST3 SDK builds it on
 // this platform (COM order on Windows, plain big-endian order elsewhere).
 std::array<juce::uint32, 4> classIdWords (const std::array<juce::uint8, 16>& classId);
