@@ -38,7 +38,6 @@ std::unique_ptr<juce::AudioPluginInstance> initInOrder (double sampleRate)
     {
         hosttest::chooseProgram (*instance, 0);
         hosttest::setPlain (*instance, "random", "0");
-        instance->prepareToPlay (sampleRate, 512);
     }
     return instance;
 }
@@ -68,14 +67,19 @@ TEST (ConformanceSongPosition, InOrderSlicesContinueEachOtherWhenTheHostRoundsIt
 {
     for (const auto rate : { 44100.0, 48000.0, 96000.0 })
     {
+        auto instance = initInOrder (rate);
+        ASSERT_NE (instance, nullptr);
+
         for (const auto ticks : { 0, 1920, 960 })
         {
             SCOPED_TRACE (testing::Message() << rate << " Hz, " << ticks << " ticks per quarter note");
-            auto instance = initInOrder (rate);
-            ASSERT_NE (instance, nullptr);
+            instance->prepareToPlay (rate, 512);
 
-            const auto cycle = initSlices * stepSamples (rate, 0.25);
-            const auto input = sineSweep (rate, 3 * cycle);
+            // The second cycle, its slices from the first, and the start of
+            // the third, from a window captured anew.
+            const auto step = stepSamples (rate, 0.25);
+            const auto cycle = initSlices * step;
+            const auto input = sineSweep (rate, 2 * cycle + 2 * step);
             hosttest::DawPlayHead playHead (rate, tempo, ticks);
             const auto output = renderThrough (*instance, input, playHead, { 512, 480, 333 });
 

@@ -102,13 +102,14 @@ TEST (ConformanceTransport, EveryKindOfTransport)
                 // further one a quarter of a second. The longest capture
                 // window here, "Everyday Chop"'s eight slices of half a beat,
                 // holds loop audio only from the ninth pass on. The noise is
-                // about 0.5 RMS, and so are the slices of it; a pass in which
-                // only the slice of the next step sounds, entered in the block
-                // that overshoots the loop's end, stays near 0.1.
+                // about 0.5 RMS, a slice of it as loud, a filtered one about
+                // 0.16; a pass in which only the slice of the next step
+                // sounds, entered in the block that overshoots the loop's end,
+                // stays below 0.1.
                 constexpr size_t firstPassHeard = 9;
                 ASSERT_GT (rig.loopPassRms.size(), firstPassHeard + 3);
                 for (auto pass = firstPassHeard; pass < rig.loopPassRms.size(); ++pass)
-                    EXPECT_GT (rig.loopPassRms[pass], 0.25f) << "pass " << pass;
+                    EXPECT_GT (rig.loopPassRms[pass], 0.1f) << "pass " << pass;
             }
         }
     }
