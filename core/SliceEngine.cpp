@@ -94,6 +94,7 @@ bool SliceEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     writePos = 0;
     currentStep = noStep;
+    songClock.setSampleRate (newSampleRate);
     runningPeak = 0.0f;
     hasCapture = false;
     beatPosition = 0.0;
@@ -153,7 +154,7 @@ bool holdsSound (const float* samples, int count) noexcept
 }
 } // namespace
 
-void SliceEngine::startSlice (const SliceSettings& settings, int64_t step) noexcept
+void SliceEngine::startSlice (const SliceSettings& settings, int64_t step, bool newWindow) noexcept
 {
     const auto newSliceCount = juce::jlimit (1, 16, settings.sliceCount);
     const auto newSliceLength =
@@ -161,8 +162,8 @@ void SliceEngine::startSlice (const SliceSettings& settings, int64_t step) noexc
     const auto sliceInOrder = (int) slicer::wrapIndex (step, newSliceCount);
     const auto ringSize = (int64_t) ringLength;
 
-    const bool keepWindow =
-        sliceInOrder != 0 && hasCapture && newSliceCount == sliceCount && std::abs (newSliceLength - sliceLength) <= 1;
+    const bool keepWindow = ! newWindow && sliceInOrder != 0 && hasCapture && newSliceCount == sliceCount
+                            && std::abs (newSliceLength - sliceLength) <= 1;
     if (! keepWindow)
     {
         // The window ends at the sample about to be written: the last
@@ -318,6 +319,22 @@ void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTr
     bpm = hostTempo < 20.0 ? 20.0 : juce::jmin (400.0, hostTempo);
     const auto beatsPerSample = bpm / (60.0 * sampleRate);
 
+    // While the host plays, the block starts where the song clock puts it:
+    // the host's position after a jump or a change of tempo, the clock's own
+    // between them, so that a host that rounds its position moves no step.
+    auto blockBeat = hostBeat;
+    auto move = tempo::SongClock::Move::started;
+    if (hostPlaying)
+    {
+        const auto block = songClock.follow (hostBeat, hostTempo, numSamples);
+        blockBeat = block.beat;
+        move = block.move;
+    }
+    else
+    {
+        songClock.forget();
+    }
+
     float* const outLeft = channels[0];
     float* const outRight = numChannels > 1 ? channels[1] : nullptr;
     const float* const inLeft = channels[0];
@@ -335,7 +352,7 @@ void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTr
 
         // The host's own tempo places the sub-block within the host block; the
         // clamped tempo runs the clock within the sub-block.
-        auto startBeat = hostBeat + hostTempo * offset / (60.0 * sampleRate);
+        auto startBeat = blockBeat + hostTempo * offset / (60.0 * sampleRate);
         if (! hostPlaying)
             startBeat = beatPosition;
         beatPosition = startBeat + count * beatsPerSample;
@@ -353,17 +370,22 @@ void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTr
         juce::FloatVectorOperations::clear (targets.sendRight, count);
 
         const auto stepAt = [&] (int i)
-        { return tempo::floorToStep ((startBeat + i * beatsPerSample) / settings.freqBeats); };
+        { return tempo::stepContaining (startBeat + i * beatsPerSample, settings.freqBeats); };
+
+        // A jump back (a loop) starts a slice at the block's first sample,
+        // from a window captured there, even within the step it left: a loop
+        // inside one step would otherwise play its first pass and fall silent.
+        const bool jumpedBack = offset == 0 && move == tempo::SongClock::Move::jumpedBack;
 
         // Steps never decrease within a sub-block, so when both ends are on
         // the current step no sample inside starts a slice.
-        const bool stepMayChange = stepAt (0) != currentStep || stepAt (count - 1) != currentStep;
+        const bool stepMayChange = jumpedBack || stepAt (0) != currentStep || stepAt (count - 1) != currentStep;
 
         for (int i = 0; i < count; ++i)
         {
             if (stepMayChange)
-                if (const auto step = stepAt (i); step != currentStep)
-                    startSlice (settings, step);
+                if (const auto step = stepAt (i); tempo::entersNewStep (move, offset == 0 && i == 0, step, currentStep))
+                    startSlice (settings, step, jumpedBack && i == 0);
 
             slicer::renderVoices (voices, ring, targets, i);
             writeRing (dryLeft[i], dryRight[i], targets.wetLeft[i], targets.wetRight[i]);

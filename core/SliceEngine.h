@@ -3,6 +3,7 @@
 #include "CaptureStore.h"
 #include "HostTransport.h"
 #include "SliceVoice.h"
+#include "SongClock.h"
 #include "Tables.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -112,6 +113,7 @@ struct SliceEngine
 
     int64_t currentStep = 0;
     double beatPosition = 0.0;
+    tempo::SongClock songClock; // the host's position between its jumps
     bool hasCapture = false;
     int captureStart = 0;
     int sliceLength = 0;
@@ -129,7 +131,8 @@ struct SliceEngine
 
 private:
     // The steps of process(), on the audio thread.
-    void startSlice (const SliceSettings& settings, int64_t step) noexcept;
+    // newWindow captures whatever the cycle position (after a jump back).
+    void startSlice (const SliceSettings& settings, int64_t step, bool newWindow) noexcept;
     void writeRing (float inLeft, float inRight, float wetLeft, float wetRight) noexcept;
     void finishSubBlock (float* outLeft, float* outRight, int offset, int count) noexcept;
 

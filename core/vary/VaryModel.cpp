@@ -130,6 +130,7 @@ void Model::advance (double processorSampleRate, const tempo::HostTransport& tra
         sampleRate = processorSampleRate > 0.0 && std::isfinite (processorSampleRate) ? processorSampleRate : 48000.0;
         samplesElapsed = 0.0;
         lastStep = -1;
+        songClock.setSampleRate (sampleRate);
         glide = 1.0f;
     }
 
@@ -139,11 +140,26 @@ void Model::advance (double processorSampleRate, const tempo::HostTransport& tra
     {
         const auto rate = juce::jlimit (0, (int) divisions().size() - 1, rateIndex.load());
         const auto bpm = transport.hasTempo ? transport.tempo : 120.0;
-        const auto beat = transport.playing ? transport.beat : samplesElapsed / sampleRate * bpm / 60.0;
+
+        // While the host plays, the song clock gives the block's beat; a loop
+        // back into the step it left starts a new step too, so that every pass
+        // gets a new target.
+        auto beat = samplesElapsed / sampleRate * bpm / 60.0;
+        auto move = tempo::SongClock::Move::started;
+        if (transport.playing)
+        {
+            const auto block = songClock.follow (transport.beat, bpm, numSamples);
+            beat = block.beat;
+            move = block.move;
+        }
+        else
+        {
+            songClock.forget();
+        }
         samplesElapsed += numSamples;
 
         const auto step = tempo::floorToStep (beat / divisions()[(size_t) rate].beats);
-        if (step != lastStep)
+        if (tempo::entersNewStep (move, true, step, lastStep))
         {
             lastStep = step;
             fromOffsets = offsets;
@@ -164,6 +180,9 @@ void Model::advance (double processorSampleRate, const tempo::HostTransport& tra
         fromOffsets.fill (0.0f);
         targetOffsets.fill (0.0f);
         glide = 1.0f;
+        // The blocks it does not run count nowhere: when a range is set
+        // again the clock takes the host's position afresh.
+        songClock.forget();
     }
 
     if (newStep || activeCount.load() >= 1)

@@ -87,6 +87,30 @@ TEST_F (EngineClock, JumpBackIntoAnotherStepStartsASliceAtTheFirstSample)
     EXPECT_EQ (engine.uiCaptureStart.load(), writeBefore - windowSamples + engine.ringLength);
 }
 
+TEST_F (EngineClock, JumpBackWithinTheStepStartsASliceFromAWindowCapturedThere)
+{
+    // Step 9 (k = 1) from beat 2.25; a quarter of a step later the host
+    // loops back to beat 2.25. The step and its place in the cycle are the
+    // same, but the slice is new, and its window ends at the jump.
+    process (stepSamples + 1, exact, 2.0, true);
+    ASSERT_EQ (engine.currentStep, 9);
+    process (stepSamples / 4, exact, 2.25 + 1.0 / samplesPerBeat, true);
+    const auto writeBefore = engine.writePos;
+
+    process (1, exact, 2.25, true);
+    EXPECT_EQ (engine.currentStep, 9);
+    EXPECT_EQ (engine.uiCurrentSlice.load(), 1);
+    EXPECT_EQ (engine.uiCaptureStart.load(), writeBefore - windowSamples + engine.ringLength);
+    const auto* voice = playingVoice (engine);
+    ASSERT_NE (voice, nullptr);
+    EXPECT_EQ (voice->position, 1.0);
+
+    // Forward again within the step: nothing new.
+    process (1, exact, 2.4, true);
+    EXPECT_EQ (playingVoice (engine), voice);
+    EXPECT_EQ (voice->position, 2.0);
+}
+
 TEST_F (EngineClock, CountInBeforeTheSongStartKeepsTheCycleIndexInRange)
 {
     struct Case

@@ -53,7 +53,7 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> ScriptedPlayHead::getPosition(
 
 void SignalSource::startSegment()
 {
-    kind = (Kind) random.nextInt (5);
+    kind = mix == Mix::noiseOnly ? Kind::noise : (Kind) random.nextInt (5);
     remaining = 64 + random.nextInt (kind == Kind::silence ? 96000 : 12000);
     increment = juce::MathConstants<double>::twoPi * (20.0 + 8000.0 * random.nextDouble()) / 44100.0;
 }
@@ -93,7 +93,8 @@ void SignalSource::fill (juce::AudioBuffer<float>& buffer, int numSamples)
     }
 }
 
-Rig::Rig (juce::AudioPluginInstance& instanceToDrive, juce::int64 seed) : instance (instanceToDrive), source (seed)
+Rig::Rig (juce::AudioPluginInstance& instanceToDrive, juce::int64 seed, SignalSource::Mix mix) :
+    instance (instanceToDrive), source (seed, mix)
 {
     instance.setPlayHead (&playHead);
 }
@@ -131,12 +132,18 @@ void Rig::prepare (double rate, int maximumBlockSize)
 
     const auto bad = findBadSample (buffer, numSamples);
     const auto block = blocksProcessed++;
+    addToLoopPass (numSamples);
 
     if (playHead.playing && std::isfinite (playHead.bpm) && std::isfinite (playHead.ppq))
     {
         playHead.ppq += numSamples * playHead.bpm / (60.0 * sampleRate);
         if (playHead.looping && playHead.ppq >= playHead.loopEnd)
+        {
             playHead.ppq = playHead.loopStart;
+            loopPassRms.push_back ((float) std::sqrt (passEnergy / (double) juce::jmax ((juce::int64) 1, passValues)));
+            passEnergy = 0.0;
+            passValues = 0;
+        }
         playHead.timeInSamples += numSamples;
     }
 
@@ -144,6 +151,17 @@ void Rig::prepare (double rate, int maximumBlockSize)
         return ::testing::AssertionFailure()
                << "block " << block << " (" << numSamples << " samples at " << sampleRate << " Hz): " << bad;
     return ::testing::AssertionSuccess();
+}
+
+void Rig::addToLoopPass (int numSamples)
+{
+    if (! playHead.looping)
+        return;
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            passEnergy += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
+    passValues += (juce::int64) numSamples * buffer.getNumChannels();
 }
 
 ::testing::AssertionResult Rig::play (int totalSamples, const std::vector<int>& blockSizes)

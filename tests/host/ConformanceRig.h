@@ -46,7 +46,15 @@ public:
 class SignalSource
 {
 public:
-    explicit SignalSource (juce::int64 seed = 1) : random (seed) {}
+    // Everything, or full-scale noise alone: a steady signal, so that a
+    // silent stretch of output is the plug-in's doing.
+    enum class Mix
+    {
+        everything,
+        noiseOnly
+    };
+
+    explicit SignalSource (juce::int64 seed = 1, Mix mixToPlay = Mix::everything) : random (seed), mix (mixToPlay) {}
 
     // Fills the first numSamples of every channel; a mono signal feeds them all.
     void fill (juce::AudioBuffer<float>& buffer, int numSamples);
@@ -65,6 +73,7 @@ private:
     float next();
 
     juce::Random random;
+    Mix mix;
     Kind kind = Kind::noise;
     int remaining = 0;
     double phase = 0.0, increment = 0.01;
@@ -76,7 +85,8 @@ private:
 class Rig
 {
 public:
-    explicit Rig (juce::AudioPluginInstance& instanceToDrive, juce::int64 seed = 1);
+    explicit Rig (juce::AudioPluginInstance& instanceToDrive, juce::int64 seed = 1,
+                  SignalSource::Mix mix = SignalSource::Mix::everything);
     ~Rig();
 
     void prepare (double sampleRate, int maximumBlockSize);
@@ -105,7 +115,15 @@ public:
     // saw the audio pass through would prove little.
     int blocksAltered = 0;
 
+    // Every pass through the scripted play head's loop that ended with its
+    // jump back, with the RMS of the output (all channels) over it.
+    std::vector<float> loopPassRms;
+
 private:
+    void addToLoopPass (int numSamples);
+
+    double passEnergy = 0.0;
+    juce::int64 passValues = 0;
     SignalSource source;
     juce::AudioBuffer<float> buffer, input;
     juce::MidiBuffer midi;

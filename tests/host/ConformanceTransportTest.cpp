@@ -15,6 +15,7 @@ struct TransportCase
 {
     const char* name;
     std::function<void (Rig&, int block, juce::Random&)> step;
+    bool loops = false; // every pass must sound, once the capture holds loop audio
 };
 
 const TransportCase transportCases[] = {
@@ -28,13 +29,15 @@ const TransportCase transportCases[] = {
       } },
     { "start and stop every few blocks",
       [] (Rig& r, int block, juce::Random&) { r.playHead.playing = (block / 3) % 2 == 0; } },
+    // Half a beat: one "1/8" step of "Everyday Chop", which the loop never leaves.
     { "a short loop",
       [] (Rig& r, int, juce::Random&)
       {
           r.playHead.looping = true;
           r.playHead.loopStart = 1.0;
           r.playHead.loopEnd = 1.5;
-      } },
+      },
+      true },
     { "a loop jump on every block",
       [] (Rig& r, int block, juce::Random&) { r.playHead.ppq = 8.0 + 0.01 * (block % 2); } },
     { "locates anywhere",
@@ -83,13 +86,31 @@ TEST (ConformanceTransport, EveryKindOfTransport)
             SCOPED_TRACE (juce::String (c.name) + (state == &varied ? ", varied" : ""));
             hosttest::load (*instance, *state);
 
-            Rig rig (*instance, 3);
+            // A loop plays steady noise, so that a silent pass is the
+            // slicer's doing, and for long enough to hear several passes.
+            Rig rig (*instance, 3, c.loops ? SignalSource::Mix::noiseOnly : SignalSource::Mix::everything);
             rig.prepare (48000.0, 480);
             juce::Random random (41);
             rig.beforeBlock = [&] (int block) { c.step (rig, block, random); };
 
-            ASSERT_TRUE (rig.play (48000, { 480, 480, 97 }));
+            ASSERT_TRUE (rig.play (c.loops ? 4 * 48000 : 48000, { 480, 480, 97 }));
             EXPECT_GT (rig.blocksAltered, rig.blocksProcessed / 2) << "the slicer played";
+
+            if (c.loops)
+            {
+                // The first pass runs from the song's start (0.75 s), each
+                // further one a quarter of a second. The longest capture
+                // window here, "Everyday Chop"'s eight slices of half a beat,
+                // holds loop audio only from the ninth pass on. The noise is
+                // about 0.5 RMS, a slice of it as loud, a filtered one about
+                // 0.16; a pass in which only the slice of the next step
+                // sounds, entered in the block that overshoots the loop's end,
+                // stays below 0.1.
+                constexpr size_t firstPassHeard = 9;
+                ASSERT_GT (rig.loopPassRms.size(), firstPassHeard + 3);
+                for (auto pass = firstPassHeard; pass < rig.loopPassRms.size(); ++pass)
+                    EXPECT_GT (rig.loopPassRms[pass], 0.1f) << "pass " << pass;
+            }
         }
     }
 

@@ -738,3 +738,51 @@ TEST_F (VaryModelTest, ExtremeTempoAndPositionNeverBreakTheClock)
             EXPECT_LT (model.offsets[0], 1.0f);
         }
 }
+
+TEST_F (VaryModelTest, UnderALoopEveryPassDrawsNewTargetsAtItsRate)
+{
+    struct Case
+    {
+        const char* what;
+        double loopStart, loopEnd;
+        int rate;
+        int ticksPerQuarter; // 0: exact positions
+        int drawsPerPass;
+    };
+    const Case cases[] = {
+        { "a one-bar loop at \"1/1\"", 4.0, 8.0, 13, 0, 1 },
+        { "a one-bar loop at \"1/1\", positions rounded to 1/1920", 4.0, 8.0, 13, 1920, 1 },
+        { "a two-beat loop inside one \"1/1\" step", 4.0, 6.0, 13, 0, 1 },
+        { "a two-bar loop at \"1/1\"", 0.0, 8.0, 13, 0, 2 },
+        { "a one-bar loop at \"1/4\", positions rounded to 1/960", 4.0, 8.0, 10, 960, 4 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        qv::vary::Model loopModel;
+        loopModel.attach (processor);
+        loopModel.setSeed (seed);
+        loopModel.ranges[TinyProcessor::floatIndex].store (0.3f);
+        loopModel.countActive();
+        loopModel.rateIndex.store (c.rate);
+
+        // 10 ms blocks of 0.02 quarter notes; the loop's length is a whole
+        // number of them, and the host jumps back at the end of the last.
+        const auto blocksPerPass = (int) std::lround ((c.loopEnd - c.loopStart) / 0.02);
+        int draws = 0;
+        for (int n = 0; n < 5 * blocksPerPass; ++n)
+        {
+            auto beat = c.loopStart + (n % blocksPerPass) * 0.02;
+            if (c.ticksPerQuarter > 0)
+                beat = std::round (beat * c.ticksPerQuarter) / c.ticksPerQuarter;
+
+            const auto state = loopModel.rngState;
+            loopModel.advance (rate48k, playing (beat), block);
+            // The first pass starts the clock; the four after it count.
+            if (n >= blocksPerPass && loopModel.rngState != state)
+                ++draws;
+        }
+        EXPECT_EQ (draws, 4 * c.drawsPerPass);
+    }
+}

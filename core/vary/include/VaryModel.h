@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostTransport.h"
+#include "SongClock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -72,6 +73,7 @@ public:
     double sampleRate = 48000.0;
     double samplesElapsed = 0.0;
     int64_t lastStep = -1;
+    tempo::SongClock songClock; // the host's position between its jumps
     float glide = 1.0f;
     std::array<float, maxParameters> fromOffsets {};
     std::array<float, maxParameters> targetOffsets {};
