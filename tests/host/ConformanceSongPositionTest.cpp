@@ -108,8 +108,8 @@ struct LoopCase
 };
 
 const LoopCase loopCases[] = {
-    { "a one-bar loop inside one \"1/1\" step", 0, "1/1", "0", 2 * 4.0, 4.0, 8.0, 0 },
-    { "a two-beat loop inside one \"1/2\" step", 0, "1/2", "0", 2 * 2.0, 2.0, 4.0, 0 },
+    { "a one-bar loop inside one \"1/1\" step", 0, "1/1", "#0", 2 * 4.0, 4.0, 8.0, 0 },
+    { "a two-beat loop inside one \"1/2\" step", 0, "1/2", "#0", 2 * 2.0, 2.0, 4.0, 0 },
     { "a half-beat loop inside one \"1/8\" step of \"Everyday Chop\"", 1, nullptr, nullptr, 8 * 0.5, 1.0, 1.5, 0 },
     { "a loop across four steps, none the first of a cycle", 0, nullptr, nullptr, 8 * 0.25, 1.1, 1.9, 0 },
     { "a loop that ends a sample before a step", 0, nullptr, nullptr, 8 * 0.25, 0.5, 1.0, -1 },

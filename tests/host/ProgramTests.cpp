@@ -119,7 +119,7 @@ TEST (Programs, ValuesSetAfterAProgramSurviveRendering)
     ASSERT_NE (instance, nullptr);
 
     hosttest::chooseProgram (*instance, 8);
-    hosttest::setPlain (*instance, "freq", "3");
+    hosttest::setPlain (*instance, "freq", "1/8");
     hosttest::setPlain (*instance, "mix", "0.5");
 
     instance->prepareToPlay (44100.0, 512);
@@ -232,7 +232,7 @@ TEST (Programs, TheHostReadsThePresetHoweverTheProgramChanges)
             // Values of the host's own that the preset replaces.
             hosttest::setPlain (*instance, "random", "0.01");
             hosttest::setPlain (*instance, "pan_amt", "0.02");
-            hosttest::setPlain (*instance, "lock", "0");
+            hosttest::setPlain (*instance, "lock", "#0");
 
             const auto preset = readback::ofPreset (expectedPresets[k]);
 

@@ -107,7 +107,7 @@ TEST (State, AStateCarriesTheParametersToAnotherInstance)
     hosttest::chooseProgram (*source, 4);
     hosttest::setPlain (*source, "mix", "0.37");
     hosttest::setPlain (*source, "smooth", "12");
-    hosttest::setPlain (*source, "length", "6");
+    hosttest::setPlain (*source, "length", "1/2");
     const auto expected = pluginValues (*source);
     const auto blob = hosttest::stateOf (*source);
 
@@ -363,8 +363,8 @@ TEST (State, AParameterTheStateDoesNotNameTakesItsDefault)
     for (const auto& id : missing)
         xml->removeChildElement (xml->getChildByAttribute ("id", id), true);
 
-    hosttest::setPlain (*target, "freq", "6");
-    hosttest::setPlain (*target, "lock", "0");
+    hosttest::setPlain (*target, "freq", "#6");
+    hosttest::setPlain (*target, "lock", "#0");
     hosttest::setPlain (*target, "mix", "0.3");
     hosttest::setPlain (*target, "smooth", "12");
     hosttest::setPlain (*target, "crush_amt", "0.9");
