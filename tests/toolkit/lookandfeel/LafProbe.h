@@ -1,0 +1,71 @@
+#pragma once
+
+#include "PaintProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Painting the look-and-feel's methods into an image headless and reading
+// pixels back.
+namespace lafprobe
+{
+// The panel colour of the editor: the light surface the controls sit on.
+inline const juce::Colour panel { 0xff1d1c1f };
+
+inline juce::Image paint (int width, int height, const std::function<void (juce::Graphics&)>& painter,
+                          juce::Colour base = panel)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    g.fillAll (base);
+    painter (g);
+    return image;
+}
+
+// Whether a pixel is within tolerance of the expected colour; says which
+// pixel and what it was when not.
+inline ::testing::AssertionResult pixelNear (const juce::Image& image, int x, int y, juce::Colour expected,
+                                             int tolerance = 2)
+{
+    const auto actual = image.getPixelAt (x, y);
+    const auto d = probe::distance (actual, expected);
+    if (d <= tolerance)
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual.toDisplayString (true)
+                                         << ", expected " << expected.toDisplayString (true) << " (off by " << d << ")";
+}
+
+// The number of pixels that differ from base.
+inline int paintedPixels (const juce::Image& image, juce::Colour base = panel)
+{
+    return probe::paintedOutside (image, {}, base);
+}
+
+inline bool sameImages (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
+// A colour seen through antialiasing that covers a pixel by `coverage`.
+inline juce::Colour covered (juce::Colour under, juce::Colour ink, float coverage)
+{
+    return under.overlaidWith (ink.withMultipliedAlpha (coverage));
+}
+
+// A vertical gradient's colour at pixel row y (its centre), as JUCE blends.
+inline juce::Colour gradientAt (juce::Colour top, float y1, juce::Colour bottom, float y2, int y)
+{
+    const auto t = juce::jlimit (0.0f, 1.0f, ((float) y + 0.5f - y1) / (y2 - y1));
+    return top.interpolatedWith (bottom, t);
+}
+} // namespace lafprobe
