@@ -1,4 +1,5 @@
 #include "layout/LayoutSolver.h"
+#include "layout/EditorLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -6,64 +7,15 @@
 #include <limits>
 
 using namespace qv::layout;
+using editorlayout::editorSpec;
+using editorlayout::effects;
+using editorlayout::item;
+using editorlayout::row;
 
 namespace
 {
 // Title-bar texts measured as 6 px a character, so widths are known here.
 const TextWidth sixPerCharacter = [] (const juce::String& text) { return 6.0f * (float) text.length(); };
-
-Item item (const char* id, int kind, const char* caption = "")
-{
-    Item result;
-    result.id = id;
-    result.kind = kind;
-    result.caption = caption;
-    return result;
-}
-
-Row row (int kind, int unitClass, std::vector<Item> items)
-{
-    Row result;
-    result.kind = kind;
-    result.unitClass = unitClass;
-    result.items = std::move (items);
-    return result;
-}
-
-const char* const effects[] = { "double", "stretch", "pan", "reverse", "reverb", "filter", "flutter", "tape", "crush" };
-
-// The plug-in editor's own declaration: [Order | Grid] over [FX Matrix | Output].
-Spec editorSpec()
-{
-    Band order ("order", "Order", { row (0, 0, { item ("random", 0) }) });
-    Band grid ("grid", "Grid",
-               { row (3, 0,
-                      { item ("freq", 1, "Freq"), item ("slices", 1, "Slices"), item ("length", 1, "Length"),
-                        item ("lock", 2) }) },
-               "wave");
-    grid.stretch = true;
-
-    Band fx ("fx", "FX Matrix", {});
-    fx.stretch = true;
-    for (const auto* id : effects)
-    {
-        Column column;
-        column.name = juce::String ("badge-") + id;
-        column.title = id;
-        column.rows = { row (1, 2, { item ((juce::String (id) + "_chance").toRawUTF8(), 0) }),
-                        row (2, 2, { item ((juce::String (id) + "_amt").toRawUTF8(), 0) }) };
-        fx.columns.push_back (column);
-    }
-
-    Band output ("output-section", "Output",
-                 { row (1, 1, { item ("feedback", 0), item ("smooth", 0) }), row (1, 1, { item ("mix", 0) }) });
-
-    Spec spec;
-    spec.title = "Tessel";
-    spec.wideLeftHeader = true;
-    spec.bands = { Band ({ order, grid }), Band ({ fx, output }) };
-    return spec;
-}
 
 juce::Rectangle<float> cellBounds (const Result& result, const juce::String& name)
 {
