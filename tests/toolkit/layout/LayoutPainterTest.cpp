@@ -180,7 +180,7 @@ TEST (LayoutPaint, FurnitureLiesOnlyWhereTheGeometrySays)
         {
             const auto px = juce::roundToInt (h.x * k), py = juce::roundToInt ((h.y + h.h / 2.0f) * k);
             const auto blend = painttest::blendOf (image.getPixelAt (px, py), reference.getPixelAt (px, py),
-                                               qv::theme::sectionColour (h.colourIndex));
+                                                   qv::theme::sectionColour (h.colourIndex));
             EXPECT_GT (blend.amount, 0.4f) << h.name << " at " << k;
             EXPECT_LE (blend.offLine, 8) << h.name << " at " << k;
         }
