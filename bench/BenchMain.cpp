@@ -1,5 +1,6 @@
 #include "BenchCases.h"
 #include "BenchSummary.h"
+#include "PaintBench.h"
 #include "Signals.h"
 
 #include <benchmark/benchmark.h>
@@ -14,8 +15,10 @@
 #include <cstring>
 #include <string>
 
-// ondrel_bench: times TesselProcessor::processBlock against references
-// measured in the same run, then prints a markdown summary with the targets.
+// ondrel_bench: times TesselProcessor::processBlock, and the toolkit's
+// painting, against references measured in the same run, then prints a
+// markdown summary with the targets. --benchmark_filter=paint runs only the
+// painting.
 // Besides Google Benchmark's own flags it takes:
 //   --ondrel_seconds=S     seconds of audio per case pass (default 20; a
 //                          scaling stretch gets a quarter of it)
@@ -118,6 +121,7 @@ int main (int argc, char** argv)
 
     // The drum loop last: the scaling runs take the last signal.
     bench::registerBenchmarks (run, { &noise, &drums });
+    bench::registerPaintBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

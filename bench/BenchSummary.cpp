@@ -1,6 +1,7 @@
 #include "BenchSummary.h"
 
 #include "AllocationCounter.h"
+#include "PaintBench.h"
 
 #include <algorithm>
 #include <string>
@@ -84,6 +85,9 @@ std::string checksumText (const CaseResult& result)
 
 void printCases (std::FILE* out, const RunLength& run)
 {
+    if (results().cases.empty())
+        return;
+
     std::fprintf (out, "\n### Processing (TesselProcessor::processBlock)\n\n");
     std::fprintf (out,
                   "Each block counts with its fastest of %d passes (ns/frame is their mean, worst and median are "
@@ -110,6 +114,9 @@ void printCases (std::FILE* out, const RunLength& run)
 
 void printReferences (std::FILE* out)
 {
+    if (results().references.empty())
+        return;
+
     std::fprintf (out, "\n### References (same frames, same run)\n\n");
     std::fprintf (out, "| reference | signal | ns/frame | core at 48 kHz | worst/median block | raw ns/frame | raw "
                        "worst/median | checksum |\n");
@@ -338,6 +345,7 @@ bool printSummary (std::FILE* out, const RunLength& run, bool realtimePriority)
     printScaling (out);
     printMemory (out);
     printExports (out);
+    printPaintSummary (out);
 
     const auto targets = evaluateTargets (run);
     std::fprintf (out, "\n### Targets\n\n");

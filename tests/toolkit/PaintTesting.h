@@ -1,11 +1,16 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
-// Headless painting for the toolkit's tests: paint into an ARGB image at a
-// given scale and read pixels back.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+// Headless painting for the toolkit's tests: paint into an ARGB image, at a
+// given scale or over a known opaque base, then read pixels back and compare
+// them with colours that JUCE itself blends.
 namespace painttest
 {
 // An image of width x height design pixels at scale, cleared to background,
@@ -41,30 +46,129 @@ struct Canvas
     juce::Graphics g { image };
 };
 
+// An image of the given size filled with base, with c painted at (x, y).
+inline juce::Image paintComponent (juce::Component& c, int width, int height, juce::Colour base, int x = 0, int y = 0)
+{
+    juce::Image image (juce::Image::ARGB, std::max (1, width), std::max (1, height), true);
+    juce::Graphics g (image);
+    g.fillAll (base);
+    g.setOrigin (x, y);
+    c.paintEntireComponent (g, false);
+    return image;
+}
+
+// The largest difference of one channel (alpha included) between two colours.
+inline int distance (juce::Colour a, juce::Colour b)
+{
+    return std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                       std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()) });
+}
+
 // Colours within tolerance per channel (alpha included), printed as ARGB.
 inline ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance = 0)
 {
-    const auto off = [&] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) > tolerance; };
-    if (off (actual.getAlpha(), expected.getAlpha()) || off (actual.getRed(), expected.getRed())
-        || off (actual.getGreen(), expected.getGreen()) || off (actual.getBlue(), expected.getBlue()))
+    if (distance (actual, expected) > tolerance)
         return ::testing::AssertionFailure() << "got " << actual.toDisplayString (true) << ", expected "
                                              << expected.toDisplayString (true) << " (tolerance " << tolerance << ")";
     return ::testing::AssertionSuccess();
 }
 
-// Where previews go: the folder named by ONDREL_PICTURES_DIR, none when
-// it is not set.
+// How far a pixel lies from `from` towards `to` (0 = from, 1 = to), as
+// antialiasing blends them, and how far it lies off that blend.
+struct Blend
+{
+    float amount = 0.0f;
+    int offLine = 0;
+};
+
+inline Blend blendOf (juce::Colour pixel, juce::Colour from, juce::Colour to)
+{
+    const float d[] = { (float) to.getRed() - from.getRed(), (float) to.getGreen() - from.getGreen(),
+                        (float) to.getBlue() - from.getBlue() };
+    const float p[] = { (float) pixel.getRed() - from.getRed(), (float) pixel.getGreen() - from.getGreen(),
+                        (float) pixel.getBlue() - from.getBlue() };
+    const auto length2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const auto t = length2 > 0.0f ? (p[0] * d[0] + p[1] * d[1] + p[2] * d[2]) / length2 : 0.0f;
+    return { t, distance (pixel, from.interpolatedWith (to, std::clamp (t, 0.0f, 1.0f))) };
+}
+
+// What a region shows of one colour over a background: the strongest blend
+// towards it, and the worst departure from the bg-to-colour line among the
+// pixels that show some of it.
+struct Ink
+{
+    float strongest = 0.0f;
+    int worstOffLine = 0;
+    int strongestX = -1, strongestY = -1;
+};
+
+inline Ink inkIn (const juce::Image& image, juce::Rectangle<int> region, juce::Colour background, juce::Colour ink)
+{
+    Ink result;
+    region = region.getIntersection (image.getBounds());
+
+    for (int y = region.getY(); y < region.getBottom(); ++y)
+        for (int x = region.getX(); x < region.getRight(); ++x)
+        {
+            const auto blend = blendOf (image.getPixelAt (x, y), background, ink);
+
+            if (blend.amount > result.strongest)
+            {
+                result.strongest = blend.amount;
+                result.strongestX = x;
+                result.strongestY = y;
+            }
+
+            if (blend.amount > 0.15f)
+                result.worstOffLine = std::max (result.worstOffLine, blend.offLine);
+        }
+
+    return result;
+}
+
+// The largest departure from `expected` of any pixel in the region.
+inline int worstIn (const juce::Image& image, juce::Rectangle<int> region, juce::Colour expected)
+{
+    int worst = 0;
+    region = region.getIntersection (image.getBounds());
+
+    for (int y = region.getY(); y < region.getBottom(); ++y)
+        for (int x = region.getX(); x < region.getRight(); ++x)
+            worst = std::max (worst, distance (image.getPixelAt (x, y), expected));
+
+    return worst;
+}
+
+// The number of pixels that differ from base, outside `inside` (pass an
+// empty rectangle to count the whole image).
+inline int paintedOutside (const juce::Image& image, juce::Rectangle<int> inside, juce::Colour base)
+{
+    int count = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (! inside.contains (x, y) && image.getPixelAt (x, y) != base)
+                ++count;
+
+    return count;
+}
+
+// Where pictures for a person to look at go: the folder named by
+// ONDREL_PICTURES_DIR (relative to the working directory), none when it is
+// not set.
 inline juce::File previewFolder()
 {
     const auto folder = juce::SystemStats::getEnvironmentVariable ("ONDREL_PICTURES_DIR", {});
-    return folder.isEmpty() ? juce::File() : juce::File (folder);
+    return folder.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (folder);
 }
 
-inline void writePng (const juce::Image& image, const juce::File& file)
+// Writes image as a PNG file, replacing any file of that name; false when
+// the file cannot be written.
+inline bool writePng (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
     file.getParentDirectory().createDirectory();
     juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
 }
 } // namespace painttest

@@ -110,11 +110,13 @@ juce::Image decodeKnobBodyArt (const void* data, int numBytes)
     return juce::ImageCache::getFromMemory (data, numBytes);
 }
 
-const juce::Image& knobBodyImage (int size)
+KnobBodyCache& sharedKnobBodyCache()
 {
     static KnobBodyCache cache { findBodyArt (smallArtName), findBodyArt (largeArtName) };
-    return cache.imageFor (size);
+    return cache;
 }
+
+const juce::Image& knobBodyImage (int size) { return sharedKnobBodyCache().imageFor (size); }
 
 juce::Image renderKnobBody (int size)
 {

@@ -27,6 +27,10 @@ public:
 
     size_t numSizes() const noexcept { return images.size(); }
 
+    // Empties the cache, as a 50th size would; the next paint of every size
+    // makes its image again.
+    void clear() noexcept { images.clear(); }
+
     static constexpr int minSize = 8;
     static constexpr int maxSize = 1024;
     static constexpr int largestFromSmallArt = 96;
@@ -56,6 +60,9 @@ juce::Image decodeKnobBodyArt (const void* data, int numBytes);
 
 // The cache every knob draws from, made on first use with the body art found
 // among the toolkit's resources.
+KnobBodyCache& sharedKnobBodyCache();
+
+// sharedKnobBodyCache().imageFor (size).
 const juce::Image& knobBodyImage (int size);
 
 // A body rendered procedurally into a new size x size ARGB image (size

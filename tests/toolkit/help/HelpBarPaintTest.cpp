@@ -2,7 +2,7 @@
 #include "help/HelpText.h"
 #include "theme/Theme.h"
 
-#include "PaintProbe.h"
+#include "PaintTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ struct Strip
         bar.pollMouse();
     }
 
-    juce::Image paint() { return probe::paint (bar, w, h, base); }
+    juce::Image paint() { return painttest::paintComponent (bar, w, h, base); }
 
     float d() const { return std::min (14.0f * scale, 0.55f * (float) h); }
     float textX() const { return 14.0f * scale + d() + 10.0f * scale; }
@@ -89,10 +89,10 @@ TEST_P (HelpBarPaintTest, BackgroundTopRuleAndGrip)
     const auto image = strip.paint();
 
     // The rule along the top, as thick as 0.75 design pixels but at least one.
-    EXPECT_LE (probe::distance (image.getPixelAt (w / 2, 0), topRule), 2);
+    EXPECT_LE (painttest::distance (image.getPixelAt (w / 2, 0), topRule), 2);
     const auto ruleRows = (int) std::ceil (std::max (1.0f, 0.75f * s));
-    EXPECT_LE (probe::distance (image.getPixelAt (w / 2, ruleRows), background), 1);
-    EXPECT_LE (probe::distance (image.getPixelAt (w / 2, h - 1), background), 1);
+    EXPECT_LE (painttest::distance (image.getPixelAt (w / 2, ruleRows), background), 1);
+    EXPECT_LE (painttest::distance (image.getPixelAt (w / 2, h - 1), background), 1);
 
     // Three grip strokes along x + y = const in the lower right corner: the
     // pixel whose centre lies on the middle of each stroke shows the grip's
@@ -102,20 +102,20 @@ TEST_P (HelpBarPaintTest, BackgroundTopRuleAndGrip)
         SCOPED_TRACE (i);
         const auto a = (5 + 4 * i) * s, b = 3 * s;
         const auto mx = (int) ((float) w - (a + b) / 2), my = (int) ((float) h - (a + b) / 2);
-        EXPECT_LE (probe::distance (image.getPixelAt (mx, my - 1), grip), 3);
+        EXPECT_LE (painttest::distance (image.getPixelAt (mx, my - 1), grip), 3);
 
         if (i < 2)
         {
-            EXPECT_LE (probe::distance (image.getPixelAt (mx - (int) (2 * s), my - 1), background), 1);
+            EXPECT_LE (painttest::distance (image.getPixelAt (mx - (int) (2 * s), my - 1), background), 1);
         }
     }
 
     // Nothing in the corner beyond the grip's first stroke.
-    EXPECT_LE (probe::distance (image.getPixelAt (w - 1, h - 1), background), 1);
+    EXPECT_LE (painttest::distance (image.getPixelAt (w - 1, h - 1), background), 1);
 
     // Nothing outside the strip, even for a caller that does not clip to it.
-    const auto padded = probe::paint (strip.bar, w + 20, h + 20, base, 10, 10);
-    EXPECT_EQ (probe::paintedOutside (padded, { 10, 10, w, h }, base), 0);
+    const auto padded = painttest::paintComponent (strip.bar, w + 20, h + 20, base, 10, 10);
+    EXPECT_EQ (painttest::paintedOutside (padded, { 10, 10, w, h }, base), 0);
 }
 
 TEST_P (HelpBarPaintTest, BadgeWithItsLetter)
@@ -129,13 +129,13 @@ TEST_P (HelpBarPaintTest, BadgeWithItsLetter)
     // Solid badge left and right of the letter; the box's corner lies
     // outside the circle.
     for (const auto dx : { -0.3f * d, 0.3f * d })
-        EXPECT_LE (probe::distance (image.getPixelAt ((int) (cx + dx), (int) cy), muted), 1) << dx;
+        EXPECT_LE (painttest::distance (image.getPixelAt ((int) (cx + dx), (int) cy), muted), 1) << dx;
 
-    EXPECT_LE (probe::distance (image.getPixelAt ((int) (14 * s), (int) (cy - d / 2)), background), 1);
+    EXPECT_LE (painttest::distance (image.getPixelAt ((int) (14 * s), (int) (cy - d / 2)), background), 1);
 
     // The letter: dark ink on the badge, centred on it.
     const auto badgeBox = juce::Rectangle<float> (14 * s, cy - d / 2, d, d).getSmallestIntegerContainer();
-    const auto ink = probe::inkIn (image, badgeBox.reduced ((int) (d / 4)), muted, badgeInk);
+    const auto ink = painttest::inkIn (image, badgeBox.reduced ((int) (d / 4)), muted, badgeInk);
     EXPECT_GT (ink.strongest, s > 1 ? 0.9f : 0.4f); // at scale 1 the stem is about a pixel wide
     EXPECT_LE (ink.worstOffLine, 4);
     EXPECT_NEAR ((float) ink.strongestX + 0.5f, cx, 1.5f * s);
@@ -153,15 +153,15 @@ TEST_P (HelpBarPaintTest, IdleTextInTheTextColumn)
                                .getStringWidthFloat ("Tempo-synced auto slicer");
     const auto rows = juce::Range<int> (2 * (int) std::ceil (strip.scale), strip.h);
     const auto ink =
-        probe::inkIn (image, strip.box (x, x + textWidth + 1).withTop (rows.getStart()), background, muted);
+        painttest::inkIn (image, strip.box (x, x + textWidth + 1).withTop (rows.getStart()), background, muted);
     EXPECT_GT (ink.strongest, 0.75f);
     EXPECT_LE (ink.worstOffLine, 4);
 
     // Before the column and after the text: nothing but the background.
-    EXPECT_LE (probe::worstIn (image, strip.box (14 * strip.scale + strip.d() + 1, x - 1).withTop (rows.getStart()),
-                               background),
+    EXPECT_LE (painttest::worstIn (image, strip.box (14 * strip.scale + strip.d() + 1, x - 1).withTop (rows.getStart()),
+                                   background),
                1);
-    EXPECT_LE (probe::worstIn (
+    EXPECT_LE (painttest::worstIn (
                    image, strip.box (x + textWidth + 2, (float) strip.w - 20 * strip.scale).withTop (rows.getStart()),
                    background),
                1);
@@ -169,8 +169,8 @@ TEST_P (HelpBarPaintTest, IdleTextInTheTextColumn)
     // An empty idle text leaves only badge and grip.
     strip.bar.idleText = {};
     const auto empty = strip.paint();
-    EXPECT_LE (probe::worstIn (empty, strip.box (x - 1, (float) strip.w - 20 * strip.scale).withTop (rows.getStart()),
-                               background),
+    EXPECT_LE (painttest::worstIn (
+                   empty, strip.box (x - 1, (float) strip.w - 20 * strip.scale).withTop (rows.getStart()), background),
                1);
 }
 
@@ -201,25 +201,27 @@ TEST_P (HelpBarPaintTest, TitleValueAndTextEachInTheirColourAndPlace)
 
     for (const auto& b : boxes)
     {
-        const auto ink = probe::inkIn (image, strip.box (b.x0, b.x1).withTop (rows.getStart()), background, b.colour);
+        const auto ink =
+            painttest::inkIn (image, strip.box (b.x0, b.x1).withTop (rows.getStart()), background, b.colour);
         EXPECT_GT (ink.strongest, 0.75f) << b.what;
         EXPECT_LE (ink.worstOffLine, 4) << b.what;
     }
 
     // The gaps between the boxes are empty.
-    EXPECT_LE (probe::worstIn (image, strip.box (x + titleWidth + 1, valueX - 1).withTop (rows.getStart()), background),
-               1);
     EXPECT_LE (
-        probe::worstIn (image, strip.box (valueX + valueWidth + 1, textX - 1).withTop (rows.getStart()), background),
+        painttest::worstIn (image, strip.box (x + titleWidth + 1, valueX - 1).withTop (rows.getStart()), background),
         1);
+    EXPECT_LE (painttest::worstIn (image, strip.box (valueX + valueWidth + 1, textX - 1).withTop (rows.getStart()),
+                                   background),
+               1);
 
     // Without a slider there is no value: the text follows the title.
     Strip other (s);
     other.show ("Feedback", feedbackText, false);
     const auto noValue = other.paint();
     const auto plainTextX = x + titleWidth + 10 * s;
-    const auto ink = probe::inkIn (noValue, other.box (plainTextX, plainTextX + 40 * s).withTop (rows.getStart()),
-                                   background, muted);
+    const auto ink = painttest::inkIn (noValue, other.box (plainTextX, plainTextX + 40 * s).withTop (rows.getStart()),
+                                       background, muted);
     EXPECT_GT (ink.strongest, 0.75f);
 }
 
@@ -233,10 +235,11 @@ TEST_P (HelpBarPaintTest, LongTextStopsBeforeTheGrip)
     const auto end = strip.textX() + strip.room();
 
     EXPECT_GT (
-        probe::inkIn (image, strip.box (end - 40 * s, end).withTop (rows.getStart()), background, muted).strongest,
+        painttest::inkIn (image, strip.box (end - 40 * s, end).withTop (rows.getStart()), background, muted).strongest,
         0.5f);
     EXPECT_LE (
-        probe::worstIn (image, strip.box (end + 2, (float) strip.w - 20 * s).withTop (rows.getStart()), background), 1);
+        painttest::worstIn (image, strip.box (end + 2, (float) strip.w - 20 * s).withTop (rows.getStart()), background),
+        1);
 }
 
 TEST_P (HelpBarPaintTest, TooNarrowForTextLeavesBadgeAndGrip)
@@ -247,11 +250,11 @@ TEST_P (HelpBarPaintTest, TooNarrowForTextLeavesBadgeAndGrip)
     const auto image = strip.paint();
     const auto rows = juce::Range<int> (2 * (int) std::ceil (s), strip.h);
 
-    EXPECT_LE (probe::distance (image.getPixelAt ((int) (14 * s + 0.2f * strip.d()), strip.h / 2), muted), 1);
-    EXPECT_LE (probe::worstIn (image,
-                               strip.box (14 * s + strip.d() + 1, (float) strip.w - 14 * s).withTop (rows.getStart()),
-                               background),
-               1);
+    EXPECT_LE (painttest::distance (image.getPixelAt ((int) (14 * s + 0.2f * strip.d()), strip.h / 2), muted), 1);
+    EXPECT_LE (
+        painttest::worstIn (
+            image, strip.box (14 * s + strip.d() + 1, (float) strip.w - 14 * s).withTop (rows.getStart()), background),
+        1);
 }
 
 INSTANTIATE_TEST_SUITE_P (Scales, HelpBarPaintTest, ::testing::Values (1.0f, 2.0f),
@@ -280,8 +283,8 @@ TEST (HelpBarPaint, BadSizesAndScalesPaintNothing)
         bar.setSize (c.w, c.h);
         bar.scale = c.scale;
         bar.idleText = "Tempo-synced auto slicer";
-        const auto image = probe::paint (bar, 64, 32, base);
-        EXPECT_EQ (probe::paintedOutside (image, {}, base), 0) << c.w << " x " << c.h << " at " << c.scale;
+        const auto image = painttest::paintComponent (bar, 64, 32, base);
+        EXPECT_EQ (painttest::paintedOutside (image, {}, base), 0) << c.w << " x " << c.h << " at " << c.scale;
     }
 }
 
@@ -291,7 +294,7 @@ TEST (HelpBarPaint, TinyScaleStillPaintsTheStrip)
     bar.setSize (64, 26);
     bar.scale = 1e-6f;
     bar.idleText = "Tempo-synced auto slicer";
-    const auto image = probe::paint (bar, 64, 26, base);
-    EXPECT_LE (probe::distance (image.getPixelAt (32, 20), background), 1);
+    const auto image = painttest::paintComponent (bar, 64, 26, base);
+    EXPECT_LE (painttest::distance (image.getPixelAt (32, 20), background), 1);
 }
 } // namespace

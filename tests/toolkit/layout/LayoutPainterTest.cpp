@@ -1,5 +1,5 @@
 #include "layout/LayoutPainter.h"
-#include "PaintProbe.h"
+#include "PaintTesting.h"
 #include "layout/EditorLayout.h"
 #include "layout/TitleBarText.h"
 #include "theme/Palette.h"
@@ -113,7 +113,7 @@ TEST (LayoutPaint, SeparatorsFallBetweenTheEffectColumns)
                     const auto under = reference.getPixelAt (x + column.dx, y);
                     const auto expected = over (over (under, separatorDark, column.dark), separatorLight, column.light);
                     // Within the renderer's rounding of two half-covered layers.
-                    EXPECT_LE (probe::distance (image.getPixelAt (x + column.dx, y), expected), 3)
+                    EXPECT_LE (painttest::distance (image.getPixelAt (x + column.dx, y), expected), 3)
                         << "k " << c.k << " separator " << j << " x " << x + column.dx << " y " << y;
                 }
 
@@ -167,7 +167,7 @@ TEST (LayoutPaint, FurnitureLiesOnlyWhereTheGeometrySays)
         EXPECT_EQ (stray, 0) << "k " << k;
 
         const auto inkOf = [&] (juce::Rectangle<int> r, juce::Colour ink)
-        { return probe::inkIn (image, r, reference.getPixelAt (r.getCentreX(), r.getCentreY()), ink).strongest; };
+        { return painttest::inkIn (image, r, reference.getPixelAt (r.getCentreX(), r.getCentreY()), ink).strongest; };
 
         for (size_t i = 0; i < titles.size(); ++i)
             EXPECT_GT (inkOf (titles[i], titleColour), 0.6f) << layout.sections[i].title << " at " << k;
@@ -179,8 +179,8 @@ TEST (LayoutPaint, FurnitureLiesOnlyWhereTheGeometrySays)
         for (const auto& h : layout.headers)
         {
             const auto px = juce::roundToInt (h.x * k), py = juce::roundToInt ((h.y + h.h / 2.0f) * k);
-            const auto blend = probe::blendOf (image.getPixelAt (px, py), reference.getPixelAt (px, py),
-                                               qv::theme::sectionColour (h.colourIndex));
+            const auto blend = painttest::blendOf (image.getPixelAt (px, py), reference.getPixelAt (px, py),
+                                                   qv::theme::sectionColour (h.colourIndex));
             EXPECT_GT (blend.amount, 0.4f) << h.name << " at " << k;
             EXPECT_LE (blend.offLine, 8) << h.name << " at " << k;
         }
@@ -213,7 +213,7 @@ TEST (LayoutPaint, ChipsAreLitAsAskedAndAllLitWithoutAnAnswer)
         const bool lit = h.name == "badge-pan";
         const auto text = lit ? qv::theme::sectionColour (h.colourIndex).brighter (0.35f) : unlitChipText;
         const auto bg = reference.getPixelAt (chip.getCentreX(), chip.getCentreY());
-        EXPECT_GT (probe::inkIn (onlyPan, chip.reduced (2), bg, text).strongest, 0.5f) << h.name;
+        EXPECT_GT (painttest::inkIn (onlyPan, chip.reduced (2), bg, text).strongest, 0.5f) << h.name;
     }
 
     for (int y = 0; y < allLit.getHeight(); ++y)
@@ -344,7 +344,7 @@ TEST (LayoutPaint, BadScalesAndGeometryPaintNothingOrClamp)
     for (const auto k : { 0.0f, -1.0f, notANumber, infinity, -infinity })
     {
         const auto image = painted (editorLayout(), k, {}, 200, 100);
-        EXPECT_EQ (probe::paintedOutside (image, {}, base), 0) << k;
+        EXPECT_EQ (painttest::paintedOutside (image, {}, base), 0) << k;
     }
 
     // Absurd scales and geometry: no crash, no assertion, no endless loop.
@@ -366,5 +366,5 @@ TEST (LayoutPaint, BadScalesAndGeometryPaintNothingOrClamp)
     nothing.sections.push_back ({ "nan", "NaN", notANumber, notANumber, notANumber, notANumber, 0, {}, {} });
     nothing.headers.push_back ({ "h", "H", notANumber, notANumber, notANumber, notANumber, 0, false });
     nothing.captions.push_back ({ "nan", notANumber, notANumber, notANumber, notANumber });
-    EXPECT_EQ (probe::paintedOutside (painted (nothing, 1.0f, {}, 200, 100), {}, base), 0);
+    EXPECT_EQ (painttest::paintedOutside (painted (nothing, 1.0f, {}, 200, 100), {}, base), 0);
 }

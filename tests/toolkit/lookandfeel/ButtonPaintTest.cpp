@@ -198,7 +198,7 @@ TEST (ButtonBackground, FocusRingOnlyOnLightSurfaces)
                                                   qv::paintTextButtonBackground (g, 80, 24, theme::controlShade, plain);
                                               });
     // A 1.2 wide ring along the top edge of the whole button.
-    EXPECT_GT (probe::blendOf (ring.getPixelAt (40, 0), withoutRing.getPixelAt (40, 0), theme::orangeAccent).amount,
+    EXPECT_GT (painttest::blendOf (ring.getPixelAt (40, 0), withoutRing.getPixelAt (40, 0), theme::orangeAccent).amount,
                0.5f);
 
     look.onDark = true;
@@ -300,7 +300,7 @@ TEST (ButtonText, ColourFollowsStateSurfaceAndOwnColours)
         // The text is painted in it: its strongest pixels are that colour.
         const auto image =
             lafprobe::paint (80, 24, [&] (juce::Graphics& g) { rig.lf.drawButtonText (g, button, false, false); });
-        const auto ink = probe::inkIn (image, image.getBounds(), panel, panel.overlaidWith (c.expected));
+        const auto ink = painttest::inkIn (image, image.getBounds(), panel, panel.overlaidWith (c.expected));
         EXPECT_GT (ink.strongest, 0.85f);
     }
 }
@@ -372,9 +372,9 @@ TEST (ButtonText, LoneAngleBracketsAreChevrons)
         const auto pointSide = juce::Rectangle<int> (direction < 0 ? 9 : 13, 11, 2, 2);
         const auto openSide = juce::Rectangle<int> (direction < 0 ? 13 : 9, 11, 2, 2);
         const auto endsSide = juce::Rectangle<int> (direction < 0 ? 13 : 9, 7, 2, 2);
-        EXPECT_GT (probe::inkIn (image, pointSide, panel, ink).strongest, 0.6f) << direction;
-        EXPECT_LT (probe::inkIn (image, openSide, panel, ink).strongest, 0.1f) << direction;
-        EXPECT_GT (probe::inkIn (image, endsSide, panel, ink).strongest, 0.3f) << direction;
+        EXPECT_GT (painttest::inkIn (image, pointSide, panel, ink).strongest, 0.6f) << direction;
+        EXPECT_LT (painttest::inkIn (image, openSide, panel, ink).strongest, 0.1f) << direction;
+        EXPECT_GT (painttest::inkIn (image, endsSide, panel, ink).strongest, 0.3f) << direction;
     }
 }
 
@@ -432,8 +432,8 @@ TEST (ToggleSwitch, TrackThumbAndTextFollowTheState)
         // The text starts 7 pixels right of the track, at 33.55.
         const auto text = panel.overlaidWith (
             button.findColour (juce::ToggleButton::textColourId).withMultipliedAlpha (c.enabled ? 1.0f : 0.45f));
-        EXPECT_LT (probe::inkIn (image, { 28, 0, 5, 22 }, panel, text).strongest, 0.2f);
-        EXPECT_GT (probe::inkIn (image, { 33, 0, 20, 22 }, panel, text).strongest, 0.85f);
+        EXPECT_LT (painttest::inkIn (image, { 28, 0, 5, 22 }, panel, text).strongest, 0.2f);
+        EXPECT_GT (painttest::inkIn (image, { 33, 0, 20, 22 }, panel, text).strongest, 0.85f);
     }
 }
 
@@ -468,7 +468,7 @@ TEST (ToggleSwitch, FocusRingRoundTheTrack)
     const auto image = lafprobe::paint (100, 22, [&] (juce::Graphics& g) { qv::paintToggleSwitch (g, 100, 22, look); });
     // Two pixels outside the track's left end: a 1 pixel line centred on
     // x 0, half of it inside the button.
-    const auto ring = probe::blendOf (image.getPixelAt (0, 11), panel, theme::orangeAccent);
+    const auto ring = painttest::blendOf (image.getPixelAt (0, 11), panel, theme::orangeAccent);
     EXPECT_GT (ring.amount, 0.35f);
     EXPECT_LT (ring.amount, 0.7f);
     EXPECT_LE (ring.offLine, 3);

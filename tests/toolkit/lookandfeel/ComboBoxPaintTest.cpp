@@ -125,7 +125,7 @@ TEST (ComboBoxPaint, ArrowOnlyInWideBoxes)
         // a = 7.2 and the arrow's point at (width - 13.2, 13.6).
         const auto ink = c.onDark ? theme::cream : theme::labelText;
         const auto point = juce::Rectangle<int> (c.width - 15, 12, 4, 3);
-        const auto strongest = probe::inkIn (image, point, plain.getPixelAt (c.width - 13, 13), ink).strongest;
+        const auto strongest = painttest::inkIn (image, point, plain.getPixelAt (c.width - 13, 13), ink).strongest;
         if (c.arrow)
         {
             EXPECT_GT (strongest, 0.5f);
@@ -144,7 +144,7 @@ TEST (ComboBoxPaint, FocusRingAroundTheWholeBox)
     look.focused = true;
     const auto image = lafprobe::paint (100, 24, [&] (juce::Graphics& g) { qv::paintComboBox (g, 100, 24, look); });
     // A 1.2 wide line on x 0.5 covers column 0 almost fully.
-    EXPECT_GT (probe::blendOf (image.getPixelAt (0, 12), theme::controlShade, theme::orangeAccent).amount, 0.8f);
+    EXPECT_GT (painttest::blendOf (image.getPixelAt (0, 12), theme::controlShade, theme::orangeAccent).amount, 0.8f);
     EXPECT_TRUE (pixelNear (image, 40, 12, theme::controlShade, 1));
 }
 
@@ -220,9 +220,9 @@ TEST (PopupMenuPaint, ItemsUseTheTableAndTheMenuFont)
     const auto highlighted = item (true);
     EXPECT_TRUE (pixelNear (highlighted, 0, 12, panel, 0));
     EXPECT_TRUE (pixelNear (highlighted, 2, 2, theme::orangeAccent, 0));
-    EXPECT_GT (probe::inkIn (highlighted, area, theme::orangeAccent, theme::cream).strongest, 0.85f);
+    EXPECT_GT (painttest::inkIn (highlighted, area, theme::orangeAccent, theme::cream).strongest, 0.85f);
 
     const auto plain = item (false);
-    EXPECT_GT (probe::inkIn (plain, area, panel, theme::cream).strongest, 0.85f);
+    EXPECT_GT (painttest::inkIn (plain, area, panel, theme::cream).strongest, 0.85f);
 }
 } // namespace

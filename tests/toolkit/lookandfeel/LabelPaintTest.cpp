@@ -103,7 +103,7 @@ TEST (LabelPaint, SurfaceAndOwnColoursChooseTheDrawing)
         const auto image = paintLabel (rig, label);
         EXPECT_TRUE (pixelNear (image, 50, 1, c.corner, 0));
         const auto under = c.corner;
-        const auto ink = probe::inkIn (image, image.getBounds().reduced (2), under, under.overlaidWith (c.text));
+        const auto ink = painttest::inkIn (image, image.getBounds().reduced (2), under, under.overlaidWith (c.text));
         EXPECT_GT (ink.strongest, 0.85f);
         EXPECT_LE (ink.worstOffLine, 12);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaintProbe.h"
+#include "PaintTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ inline ::testing::AssertionResult pixelNear (const juce::Image& image, int x, in
                                              int tolerance = 2)
 {
     const auto actual = image.getPixelAt (x, y);
-    const auto d = probe::distance (actual, expected);
+    const auto d = painttest::distance (actual, expected);
     if (d <= tolerance)
         return ::testing::AssertionSuccess();
 
@@ -40,7 +40,7 @@ inline ::testing::AssertionResult pixelNear (const juce::Image& image, int x, in
 // The number of pixels that differ from base.
 inline int paintedPixels (const juce::Image& image, juce::Colour base = panel)
 {
-    return probe::paintedOutside (image, {}, base);
+    return painttest::paintedOutside (image, {}, base);
 }
 
 inline bool sameImages (const juce::Image& a, const juce::Image& b)

@@ -185,8 +185,8 @@ TEST (LayoutLookAndFeel, ScalesThatNoWindowHasStillMakeDrawableFonts)
             EXPECT_TRUE (std::isfinite (font.getHeight()) && font.getHeight() > 0.0f);
 
         // Painting the button and the box, text and all, finishes.
-        probe::paint (button, 80, 24, panel);
-        probe::paint (box, 100, 24, panel);
+        painttest::paintComponent (button, 80, 24, panel);
+        painttest::paintComponent (box, 100, 24, panel);
     }
 }
 } // namespace

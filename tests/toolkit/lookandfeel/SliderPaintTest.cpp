@@ -314,7 +314,7 @@ TEST (RotarySliderPaint, SliderPaintsItsKnobThroughTheLookAndFeel)
     rig.add (slider, 60, 60);
     slider.setRange (0.0, 1.0);
     slider.setValue (0.7, juce::dontSendNotification);
-    const auto image = probe::paint (slider, 60, 60, panel);
+    const auto image = painttest::paintComponent (slider, 60, 60, panel);
     const auto knob = lafprobe::paint (
         60, 60,
         [&] (juce::Graphics& g)
@@ -341,7 +341,7 @@ TEST (RotarySliderPaint, KnobWithLabelPaintsInItsRole)
         auto& slider = knob.slider;
         const auto w = slider.getWidth(), h = slider.getHeight();
         ASSERT_GT (w, 0);
-        const auto image = probe::paint (slider, w, h, panel);
+        const auto image = painttest::paintComponent (slider, w, h, panel);
         const auto params = slider.getRotaryParameters();
         const auto expected = lafprobe::paint (
             w, h,

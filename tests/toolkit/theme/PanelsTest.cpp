@@ -2,6 +2,8 @@
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 
+#include "pictures/PartPictures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -984,62 +986,24 @@ TEST (ThemePanelsBadInput, PaintNothingOrClamp)
 }
 
 //==============================================================================
-// A header with its brand over two panels with titles and column chips, at
-// scale 1 and 2, written as PNG files into the folder that
-// ONDREL_PICTURES_DIR names, to be looked at.
+// The sheet's header, panel and title painters at scale 1 and 2, and the
+// brand large enough to see its strands, written as PNG files into the
+// folder that ONDREL_PICTURES_DIR names, to be looked at.
 TEST (ThemePanelsPreview, WritesPngsWhenAsked)
 {
-    const auto* folder = std::getenv ("ONDREL_PICTURES_DIR");
-    if (folder == nullptr)
+    const auto folder = painttest::previewFolder();
+    if (folder == juce::File())
         GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the preview";
 
-    const auto write = [folder] (const juce::Image& image, const juce::String& name)
-    {
-        const auto file = juce::File (folder).getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    };
-
-    for (auto s : { 1.0f, 2.0f })
-    {
-        const auto px = [s] (float design) { return design * s; };
-        const auto image =
-            painted (juce::roundToInt (px (824.0f)), juce::roundToInt (px (236.0f)), windowBackground,
-                     [&] (juce::Graphics& g)
-                     {
-                         theme::drawHeader (g, { 0.0f, 0.0f, px (824.0f), px (36.0f) }, {}, s, 0.0f);
-
-                         theme::drawPanel (g, { px (12.0f), px (48.0f), px (300.0f), px (176.0f) }, s, true);
-                         theme::drawSectionTitle (g, { px (26.0f), px (56.0f), px (200.0f), px (20.0f) }, "Grid", s,
-                                                  juce::Justification::centredLeft, theme::sectionTitleLight);
-                         theme::drawSectionTitle (g, { px (26.0f), px (132.0f), px (200.0f), px (20.0f) }, "Order", s,
-                                                  juce::Justification::centredLeft, theme::sectionTitleDim);
-
-                         theme::drawPanel (g, { px (324.0f), px (48.0f), px (488.0f), px (176.0f) }, s, true);
-                         theme::drawSectionTitle (g, { px (338.0f), px (56.0f), px (200.0f), px (20.0f) }, "Effects", s,
-                                                  juce::Justification::centredLeft, theme::sectionTitleLight);
-                         const char* columns[] = { "Double", "Stretch", "Pan", "Reverse", "Reverb" };
-                         for (int i = 0; i < 5; ++i)
-                             theme::drawColumnHeader (
-                                 g, { px (338.0f + 92.0f * (float) i), px (84.0f), px (84.0f), px (22.0f) }, px (6.0f),
-                                 theme::sectionColour (i), i == 1, juce::String (columns[i]).toUpperCase(),
-                                 theme::sectionTitleFont (px (10.0f)), s);
-                     });
-
-        write (image, "panels-x" + juce::String (juce::roundToInt (s)) + ".png");
-    }
-
-    // The brand large enough to see its strands.
-    write (painted (900, 200, windowBackground,
-                    [] (juce::Graphics& g)
-                    {
-                        theme::drawBrandMark (g, { 20.0f, 30.0f, 320.0f, 120.0f }, markColour);
-                        theme::drawBrandLockup (g, { 340.0f, 70.0f, 540.0f, 40.0f }, withAlphaByte (cream, 0xd1),
-                                                juce::Justification::centredRight);
-                    }),
-           "brand.png");
+    writePartPictures (folder, sheet::furniture(), "panels");
+    EXPECT_TRUE (painttest::writePng (
+        painted (900, 200, windowBackground,
+                 [] (juce::Graphics& g)
+                 {
+                     theme::drawBrandMark (g, { 20.0f, 30.0f, 320.0f, 120.0f }, markColour);
+                     theme::drawBrandLockup (g, { 340.0f, 70.0f, 540.0f, 40.0f }, withAlphaByte (cream, 0xd1),
+                                             juce::Justification::centredRight);
+                 }),
+        folder.getChildFile ("brand.png")));
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "widgets/IconButton.h"
 
-#include "PaintProbe.h"
+#include "PaintTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ const char* const iconNames[] = { "arrowCounterClockwise",
 // every side, so that paint outside its bounds would show.
 juce::Image paintPadded (qv::IconButton& button, int pad)
 {
-    return probe::paint (button, button.getWidth() + 2 * pad, button.getHeight() + 2 * pad, base, pad, pad);
+    return painttest::paintComponent (button, button.getWidth() + 2 * pad, button.getHeight() + 2 * pad, base, pad,
+                                      pad);
 }
 
 TEST (IconButton, EveryIconStaysInsideItsBoxAndDrawsInIt)
@@ -70,8 +71,8 @@ TEST (IconButton, EveryIconStaysInsideItsBoxAndDrawsInIt)
                                  .expanded (halfStroke + 1)
                                  .getSmallestIntegerContainer();
 
-            EXPECT_EQ (probe::paintedOutside (image, box, base), 0);
-            const auto ink = probe::inkIn (image, box, base, labelText);
+            EXPECT_EQ (painttest::paintedOutside (image, box, base), 0);
+            const auto ink = painttest::inkIn (image, box, base, labelText);
             // Below 30 pixels a stroke is narrower than two pixels and may
             // cover no pixel fully.
             EXPECT_GT (ink.strongest, e >= 30 ? 0.9f : 0.6f);
@@ -124,14 +125,14 @@ TEST (IconButton, EachIconHasItsShape)
         SCOPED_TRACE (iconNames[(int) c.icon]);
         qv::IconButton button ("icon", c.icon);
         button.setSize (100, 100);
-        const auto image = probe::paint (button, 100, 100, base);
+        const auto image = painttest::paintComponent (button, 100, 100, base);
         const auto at = [&] (Probe p) { return image.getPixelAt ((int) (50 + 28 * p.u), (int) (50 + 28 * p.v)); };
 
         for (const auto& p : c.inked)
-            EXPECT_GT (probe::blendOf (at (p), base, labelText).amount, 0.95f) << p.u << ", " << p.v;
+            EXPECT_GT (painttest::blendOf (at (p), base, labelText).amount, 0.95f) << p.u << ", " << p.v;
 
         for (const auto& p : c.clear)
-            EXPECT_LE (probe::distance (at (p), base), 2) << p.u << ", " << p.v;
+            EXPECT_LE (painttest::distance (at (p), base), 2) << p.u << ", " << p.v;
     }
 }
 
@@ -194,8 +195,8 @@ TEST (IconButton, GlyphColourFollowsStateAndSurface)
         parent.setEnabled (! c.parentDisabled);
         button.setState (c.state);
 
-        const auto image = probe::paint (button, 36, 36, base);
-        EXPECT_LE (probe::distance (image.getPixelAt (18, 18), base.overlaidWith (c.expected)), 1) << c.what;
+        const auto image = painttest::paintComponent (button, 36, 36, base);
+        EXPECT_LE (painttest::distance (image.getPixelAt (18, 18), base.overlaidWith (c.expected)), 1) << c.what;
     }
 }
 
@@ -225,7 +226,7 @@ TEST (IconButton, PillOnlyOnLightSurfacesAboveTwentyPixels)
         button.getProperties().set ("qvIconPill", true);
         button.getProperties().set ("qvOnDark", c.onDark);
         button.setState (c.state);
-        const auto image = probe::paint (button, c.size, c.size, base);
+        const auto image = painttest::paintComponent (button, c.size, c.size, base);
 
         // The pill fills the square less one pixel: its top at y 1, its
         // bottom at size - 1, its shadow one pixel lower.
@@ -240,9 +241,9 @@ TEST (IconButton, PillOnlyOnLightSurfacesAboveTwentyPixels)
 
         if (c.expectPill)
         {
-            EXPECT_LE (probe::distance (image.getPixelAt (mid, 3), body), 2);
-            EXPECT_LE (probe::distance (image.getPixelAt (mid, 1), rim), 8);
-            EXPECT_LE (probe::distance (image.getPixelAt (mid, c.size - 1), shadow), 8);
+            EXPECT_LE (painttest::distance (image.getPixelAt (mid, 3), body), 2);
+            EXPECT_LE (painttest::distance (image.getPixelAt (mid, 1), rim), 8);
+            EXPECT_LE (painttest::distance (image.getPixelAt (mid, c.size - 1), shadow), 8);
             EXPECT_EQ (image.getPixelAt (0, 0), base);
         }
         else
@@ -261,7 +262,7 @@ juce::Point<float> inkCentre (const juce::Image& image, juce::Colour ink)
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
         {
-            const auto amount = std::max (0.0f, probe::blendOf (image.getPixelAt (x, y), base, ink).amount);
+            const auto amount = std::max (0.0f, painttest::blendOf (image.getPixelAt (x, y), base, ink).amount);
             sum += amount;
             sx += amount * (x + 0.5);
             sy += amount * (y + 0.5);
@@ -279,11 +280,11 @@ TEST (IconButton, PressedIconSinksHalfAPixel)
         button.setSize (40, 40);
 
         button.setState (juce::Button::buttonOver);
-        const auto over = inkCentre (probe::paint (button, 40, 40, base), cream);
+        const auto over = inkCentre (painttest::paintComponent (button, 40, 40, base), cream);
         button.setState (juce::Button::buttonDown);
-        const auto down = inkCentre (probe::paint (button, 40, 40, base), cream);
+        const auto down = inkCentre (painttest::paintComponent (button, 40, 40, base), cream);
         button.setState (juce::Button::buttonNormal);
-        const auto released = inkCentre (probe::paint (button, 40, 40, base), labelText);
+        const auto released = inkCentre (painttest::paintComponent (button, 40, 40, base), labelText);
 
         EXPECT_NEAR (down.y - over.y, 0.5f, 0.05f);
         EXPECT_NEAR (down.x - over.x, 0.0f, 0.02f);
@@ -327,7 +328,8 @@ TEST (IconButton, BadSizesAndIconsPaintNothing)
                     look.pill = pill;
                     qv::IconButton::paintIcon (g, area, icon, look);
                 }
-                EXPECT_EQ (probe::paintedOutside (image, {}, base), 0) << iconNames[icon] << " in " << area.toString();
+                EXPECT_EQ (painttest::paintedOutside (image, {}, base), 0)
+                    << iconNames[icon] << " in " << area.toString();
             }
 
     // Components clamp their sizes at zero; huge ones paint nothing either.
@@ -336,7 +338,7 @@ TEST (IconButton, BadSizesAndIconsPaintNothing)
         qv::IconButton button ("dice", Icon::dice);
         button.setSize (size, size);
         button.getProperties().set ("qvIconPill", true);
-        EXPECT_EQ (probe::paintedOutside (probe::paint (button, 64, 64, base), {}, base), 0) << size;
+        EXPECT_EQ (painttest::paintedOutside (painttest::paintComponent (button, 64, 64, base), {}, base), 0) << size;
     }
 
     // An icon value outside the list draws no glyph, only the pill.
@@ -354,10 +356,10 @@ TEST (IconButton, BadSizesAndIconsPaintNothing)
             qv::IconButton::paintIcon (g, { 0, 0, 44, 44 }, image == &dice ? (int) Icon::dice : icon, look);
         }
 
-        EXPECT_EQ (probe::paintedOutside (plain, {}, base), 0) << icon;
-        EXPECT_GT (probe::paintedOutside (withPill, {}, base), 0) << icon;
-        EXPECT_LE (probe::distance (withPill.getPixelAt (22, 22), withPill.getPixelAt (22, 26)), 3) << icon;
-        EXPECT_GT (probe::distance (dice.getPixelAt (22, 22), withPill.getPixelAt (22, 22)), 40) << icon;
+        EXPECT_EQ (painttest::paintedOutside (plain, {}, base), 0) << icon;
+        EXPECT_GT (painttest::paintedOutside (withPill, {}, base), 0) << icon;
+        EXPECT_LE (painttest::distance (withPill.getPixelAt (22, 22), withPill.getPixelAt (22, 26)), 3) << icon;
+        EXPECT_GT (painttest::distance (dice.getPixelAt (22, 22), withPill.getPixelAt (22, 22)), 40) << icon;
     }
 
     // The smallest buttons still paint inside themselves.
@@ -366,7 +368,7 @@ TEST (IconButton, BadSizesAndIconsPaintNothing)
         qv::IconButton button ("dice", Icon::dice);
         button.setSize (size, size);
         const auto image = paintPadded (button, 4);
-        EXPECT_EQ (probe::paintedOutside (image, { 3, 3, size + 2, size + 2 }, base), 0) << size;
+        EXPECT_EQ (painttest::paintedOutside (image, { 3, 3, size + 2, size + 2 }, base), 0) << size;
     }
 }
 } // namespace
