@@ -1,6 +1,7 @@
 #include "BenchCases.h"
 #include "BenchSummary.h"
 #include "PaintBench.h"
+#include "EditorBench.h"
 #include "Signals.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,8 @@
 //                          beware the kernel's real-time throttling, which
 //                          stops a busy real-time thread for tens of ms a second
 //   --ondrel_block_times=F write every case's block times to the CSV file F
+//   --ondrel_window_seconds=S  seconds of the open window while playing
+//                          (default 5)
 //   --ondrel_strict        exit with status 1 when a target is missed
 
 namespace
@@ -36,6 +39,7 @@ struct Options
     bench::RunLength run;
     bool tryRealtime = false;
     bool strict = false;
+    double windowSeconds = 5.0;
 };
 
 // Takes our own flags out of argv, leaving the rest for Google Benchmark.
@@ -68,6 +72,11 @@ Options takeOptions (int& argc, char** argv)
         else if (std::strncmp (argument, "--ondrel_block_times=", 21) == 0)
         {
             options.run.blockTimesFile = argument + 21;
+        }
+        else if (std::strncmp (argument, "--ondrel_window_seconds=", 24) == 0)
+        {
+            if (const auto seconds = std::atof (argument + 24); seconds > 0.0)
+                options.windowSeconds = seconds;
         }
         else if (std::strcmp (argument, "--ondrel_strict") == 0)
         {
@@ -122,6 +131,7 @@ int main (int argc, char** argv)
     // The drum loop last: the scaling runs take the last signal.
     bench::registerBenchmarks (run, { &noise, &drums });
     bench::registerPaintBenchmarks();
+    bench::registerEditorBenchmarks (options.windowSeconds);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

@@ -13,6 +13,10 @@ namespace
 const juce::Colour waveColour { 0xffc9a0d8 };
 const juce::Colour bodyBottom { 0xff101215 };
 
+// The cached picture is never made larger than this on a side: a host can ask
+// for any window size, and a strip beyond it draws nothing.
+constexpr int largestSide = 16384;
+
 // Whether two column sets show the same picture; a value that is not a
 // number always counts as a change.
 bool samePeaks (const std::vector<std::vector<float>>& a, const std::vector<std::vector<float>>& b)
@@ -107,7 +111,7 @@ void SliceStrip::readPeaks()
                 if (block < 0)
                     block += peakCount;
                 const auto peak = store->peak ((int) block);
-                if (peak > value) // a NaN never wins
+                if (std::isfinite (peak) && peak > value) // neither a NaN nor an infinity wins
                     value = peak;
             }
             column[(size_t) j] = value;
@@ -174,6 +178,8 @@ void SliceStrip::paint (juce::Graphics& g)
     const auto physicalScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     const auto pixelWidth = juce::roundToInt (physicalScale * geo.width);
     const auto pixelHeight = juce::roundToInt (physicalScale * geo.height);
+    if (pixelWidth > largestSide || pixelHeight > largestSide)
+        return;
 
     if (! waveformImage.isValid() || waveformImage.getWidth() != pixelWidth || waveformImage.getHeight() != pixelHeight)
         waveformImage = renderWaveform (physicalScale, pixelWidth, pixelHeight);

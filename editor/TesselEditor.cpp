@@ -36,6 +36,18 @@ juce::String TesselEditor::percentText (double value) { return juce::String (juc
 
 juce::String TesselEditor::millisecondsText (double value) { return juce::String (value, 1) + " ms"; }
 
+juce::String TesselEditor::hoverText (int fxIndex, double value)
+{
+    return juce::String (fxLabels[(size_t) juce::jlimit (0, numFx - 1, fxIndex)]) + " Intensity  "
+           + juce::String (value * 100.0, 2) + " %";
+}
+
+void TesselEditor::setScaleFactor (float newScale)
+{
+    if (qv::layout::isUsableScale (newScale))
+        qv::EditorShell::setScaleFactor (newScale);
+}
+
 TesselEditor::TesselEditor (TesselProcessor& p) :
     qv::EditorShell (p, "Tessel", buildLayout()),
     processorRef (p),
@@ -274,8 +286,7 @@ void TesselEditor::refreshHoverReadout()
         const bool hovered = slider.isMouseOverOrDragging();
         if (hovered || slider.hasKeyboardFocus (false))
         {
-            text = juce::String (fxLabels[(size_t) i]) + " Intensity  " + juce::String (slider.getValue() * 100.0, 2)
-                   + " %";
+            text = hoverText (i, slider.getValue());
             if (hovered)
                 break;
         }

@@ -41,12 +41,19 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // A host's scale that is not a finite number above 0 would give the window
+    // a transform without an inverse; such a scale is ignored.
+    void setScaleFactor (float newScale) override;
+
     // The editor's declared layout, solved and adjusted.
     static qv::layout::Result buildLayout();
 
     // The knobs' value texts.
     static juce::String percentText (double value);
     static juce::String millisecondsText (double value);
+
+    // The hover readout's text for the intensity knob of effect fxIndex at value.
+    static juce::String hoverText (int fxIndex, double value);
 
     // The refresh, run by the timer; public so that a test can run it.
     void refresh() { timerCallback(); }

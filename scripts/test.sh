@@ -4,7 +4,8 @@
 #   it takes seconds;
 # - the unit and host-level suites, and the host-level suites once more with
 #   the RealtimeSanitizer runtime watching the plug-in's audio thread;
-# - the tests that share data between threads under ThreadSanitizer;
+# - the core's and the editor's tests that share data between threads under
+#   ThreadSanitizer;
 # - the unit and host-level suites under AddressSanitizer and
 #   UndefinedBehaviorSanitizer (the bundle built with them too, clang), in a
 #   tree that also builds the fuzzers, and each fuzzer for a bounded time.
@@ -23,9 +24,11 @@ if [ ! -x "$root/build/tests/ondrel_host_rtsan_tests" ]; then
 fi
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-BUILD_TARGET=ondrel_core_tests bash "$root/scripts/build.sh" "$root/build-tsan" \
+BUILD_TARGET="ondrel_core_tests ondrel_editor_tests" bash "$root/scripts/build.sh" "$root/build-tsan" \
     -DONDREL_SANITIZER=thread -DONDREL_BUILD_BENCH=OFF
-TSAN_OPTIONS="halt_on_error=1" "$root/build-tsan/tests/ondrel_core_tests" --gtest_filter='*Threads*:*Concurrency*'
+for suite in ondrel_core_tests ondrel_editor_tests; do
+    TSAN_OPTIONS="halt_on_error=1" "$root/build-tsan/tests/$suite" --gtest_filter='*Threads*:*Concurrency*'
+done
 
 asan="$root/build-asan"
 bash "$root/scripts/build.sh" "$asan" \

@@ -106,6 +106,8 @@ TEST_F (SliceStripTest, ValuesAreTheLargestPeakUnderEachStretchOfTheSlice)
           { 19, 20 },
           0.0f },
         { "a peak above 1 is kept as it is", 0, 40, 3.0f, 0, { 39, 40 }, 3.0f },
+        { "an infinite peak never wins", 0, 20, std::numeric_limits<float>::infinity(), 0, { 19, 20 }, 0.0f },
+        { "nor a negative infinite one", 0, 20, -std::numeric_limits<float>::infinity(), 0, { 19, 20 }, 0.0f },
     };
 
     for (const auto& c : cases)
@@ -153,6 +155,39 @@ TEST_F (SliceStripTest, BarsSpanThePeakHeightAroundTheCentreLine)
     // An unchanged state keeps the cached picture.
     publish (8, length, 0);
     EXPECT_TRUE (strip.hasCachedWaveform());
+}
+
+TEST_F (SliceStripTest, PeaksThatAreNotFiniteDrawAsSilenceAndNothingOutsideTheStrip)
+{
+    const auto length = 64 * CaptureStore::peakBlock;
+    const auto renderFramed = [this]
+    {
+        juce::Image image (juce::Image::ARGB, strip.getWidth() + 40, strip.getHeight() + 40, true);
+        juce::Graphics g (image);
+        g.setOrigin (20, 20);
+        strip.paintEntireComponent (g, false);
+        return image;
+    };
+
+    publish (8, length, 0, 3, 0.5f);
+    const auto silent = renderFramed();
+
+    for (int b = 0; b < processor.engine.peakCount; ++b)
+        plantPeak (b, b % 3 == 0   ? std::numeric_limits<float>::infinity()
+                      : b % 3 == 1 ? std::numeric_limits<float>::quiet_NaN()
+                                   : -std::numeric_limits<float>::infinity());
+    publish (8, length, 0, 3, 0.5f);
+    for (const auto& column : strip.getSlicePeaks())
+        for (const auto value : column)
+            ASSERT_EQ (value, 0.0f);
+
+    const auto image = renderFramed();
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ASSERT_EQ (image.getPixelAt (x, y), silent.getPixelAt (x, y)) << x << ", " << y;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (const int x : { 0, 19, image.getWidth() - 20, image.getWidth() - 1 })
+            ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
 }
 
 TEST_F (SliceStripTest, PlayingSliceGetsItsGlowAndAMarkerAtItsProgress)
@@ -244,7 +279,7 @@ TEST_F (SliceStripTest, StripsTooSmallOrAbsurdDrawNothing)
         float scale;
     };
     const Case cases[] = {
-        { 7, 60, 1.0f }, { 632, 7, 1.0f }, { 0, 0, 1.0f }, { 632, 60, 1000.0f }, { -5, 60, 1.0f },
+        { 7, 60, 1.0f }, { 632, 7, 1.0f }, { 0, 0, 1.0f }, { 632, 60, 1000.0f }, { -5, 60, 1.0f }, { 40000, 60, 1.0f },
     };
     for (const auto& c : cases)
     {

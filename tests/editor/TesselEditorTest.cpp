@@ -3,10 +3,16 @@
 #include "MessagePump.h"
 #include "ParameterIds.h"
 #include "TesselProcessor.h"
+#include "layout/LayoutPlacement.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
+#include <set>
 
 namespace
 {
@@ -24,6 +30,44 @@ juce::Rectangle<int> boundsOf (juce::Component& c) { return c.getBounds(); }
 
 // Lets asynchronous notifications (the preset stepper's) arrive.
 void deliverAsyncMessages() { messagepump::pumpFor (30); }
+
+// The editor's child laid out at a cell: the one tagged with it, or the strip
+// at "wave".
+juce::Component* controlAt (TesselEditor& editor, const juce::String& cell)
+{
+    if (cell == "wave")
+        return &editor.getSliceStrip();
+    for (auto* child : editor.getChildren())
+        if (child->getProperties()[qv::layout::layoutCellProperty].toString() == cell)
+            return child;
+    return nullptr;
+}
+
+// The editor painted with its children into a picture of its own size.
+juce::Image paintWindow (TesselEditor& editor)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, editor.getWidth()), juce::jmax (1, editor.getHeight()), true);
+    juce::Graphics g (image);
+    editor.paintEntireComponent (g, false);
+    return image;
+}
+
+bool near (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+// Pixels of a colour within an area of a picture.
+int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
+{
+    int count = 0;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
+    return count;
+}
 } // namespace
 
 TEST_F (TesselEditorTest, OpensAtItsDesignSizeWithinTheShellsLimits)
@@ -79,6 +123,119 @@ TEST_F (TesselEditorTest, ControlsArePlacedAtTheirCellsAtEveryScale)
         EXPECT_EQ (editor->getSliceStrip().getHeight(), juce::roundToInt (60.0f * c.k));
         EXPECT_EQ (editor->getHoverLabel().getWidth(), juce::roundToInt (225.0f * c.k));
         EXPECT_FLOAT_EQ (editor->getHoverLabel().getFont().getHeight(), 11.0f * c.k);
+    }
+}
+
+TEST_F (TesselEditorTest, EveryControlSitsInItsCellAtTheDesignSizeAndAtTheResizeLimits)
+{
+    const auto& cells = TesselEditor::buildLayout().cells;
+    const auto isControlCell = [this] (const juce::String& name)
+    { return name == "wave" || processor.apvts.getParameter (name) != nullptr; };
+    EXPECT_EQ (std::count_if (cells.begin(), cells.end(), [&] (const auto& c) { return isControlCell (c.name); }),
+               9 * 2 + 8 + 1); // nine effect columns, the other knobs, boxes and lock, the strip
+
+    for (const auto size : { juce::Point<int> (824, 456), juce::Point<int> (494, 274), juce::Point<int> (2060, 1140) })
+    {
+        editor->setSize (size.x, size.y);
+        const auto k = (float) size.x / 824.0f;
+        std::set<juce::Component*> placed;
+        for (const auto& cell : cells)
+        {
+            auto* control = controlAt (*editor, cell.name);
+            if (isControlCell (cell.name))
+            {
+                ASSERT_NE (control, nullptr) << cell.name;
+            }
+            if (control == nullptr)
+                continue;
+            EXPECT_TRUE (placed.insert (control).second) << cell.name << " shares its control";
+            const auto expected = juce::Rectangle<int>::leftTopRightBottom (
+                juce::roundToInt (cell.x * k), juce::roundToInt (cell.y * k), juce::roundToInt ((cell.x + cell.w) * k),
+                juce::roundToInt ((cell.y + cell.h) * k));
+            EXPECT_EQ (control->getBounds(), expected) << cell.name << " at " << size.x << " x " << size.y;
+            EXPECT_TRUE (editor->getLocalBounds().contains (control->getBounds())) << cell.name;
+            EXPECT_TRUE (control->isVisible()) << cell.name;
+        }
+    }
+}
+
+TEST_F (TesselEditorTest, HoverTextOfEachIntensityKnob)
+{
+    struct Case
+    {
+        int fx;
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { fxDouble, 0.0f, "Double Intensity  0.00 %" },     { fxStretch, 1.0f, "Stretch Intensity  100.00 %" },
+        { fxPan, 0.5f, "Pan Intensity  50.00 %" },          { fxReverse, 0.125f, "Reverse Intensity  12.50 %" },
+        { fxReverb, 0.3333f, "Reverb Intensity  33.33 %" }, { fxFilter, 0.999f, "Filter Intensity  99.90 %" },
+        { fxFlutter, 0.01f, "Flutter Intensity  1.00 %" },  { fxTape, 0.4567f, "Tape Drive Intensity  45.67 %" },
+        { fxCrush, 0.75f, "Bitcrush Intensity  75.00 %" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (TesselEditor::hoverText (c.fx, c.value), c.text);
+
+    // What the readout reads is the knob's value, which follows its parameter
+    // (in whole percent steps).
+    for (int i = 0; i < numFx; ++i)
+    {
+        processor.apvts.getParameter (fxAmountId (i))->setValueNotifyingHost ((float) (i + 1) / 10.0f);
+        EXPECT_EQ (TesselEditor::hoverText (i, editor->getFxRow (i).amount.slider.getValue()),
+                   juce::String (fxLabels[(size_t) i]) + " Intensity  " + juce::String ((i + 1) * 10) + ".00 %");
+    }
+}
+
+TEST_F (TesselEditorTest, HostProgramChangeIsShownAtTheNextRefreshWithoutApplyingThePresetAgain)
+{
+    processor.setCurrentProgram (3);
+    ASSERT_EQ (processor.getCurrentProgram(), 3);
+    EXPECT_NE (editor->getPresetBox().getSelectedId(), 4); // not yet refreshed
+
+    // A parameter changed after the host's program change: applying the preset
+    // a second time would set it back.
+    auto* mix = processor.apvts.getParameter (paramIds::mix);
+    mix->setValueNotifyingHost (0.37f);
+    processor.vary.rateIndex.store (7);
+
+    editor->refresh();
+    EXPECT_EQ (editor->getPresetBox().getSelectedId(), 4);
+    deliverAsyncMessages();
+    editor->refresh();
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    EXPECT_NEAR (mix->getValue(), 0.37f, 1e-6f);
+    EXPECT_EQ (processor.vary.rateIndex.load(), 7);
+    EXPECT_EQ (editor->getPresetBox().getText(), processor.getProgramName (3));
+}
+
+TEST_F (TesselEditorTest, EffectLabelsAreLitInTheirColoursFromTheStatusFlags)
+{
+    const juce::uint32 lit[] = { 0xffbcb1e0, 0xff9bbeca, 0xffaccaaa, 0xffefbf8c, 0xffe5a8a6,
+                                 0xffddd0a8, 0xffbcb1e0, 0xff9bbeca, 0xffaccaaa };
+    const juce::Colour unlit { 0xffbaac98 };
+    editor->setSize (1648, 912); // labels 22 px tall: their strokes hold the pure colour
+    const auto& headers = TesselEditor::buildLayout().headers;
+    ASSERT_EQ (headers.size(), (size_t) numFx);
+
+    for (const int mask : { -1, 0, fxFlag (fxPan) | fxFlag (fxCrush), fxFlag (fxDouble) })
+    {
+        processor.engine.uiFxFlags.store (mask);
+        editor->refresh();
+        ASSERT_EQ (editor->getBadgeMask(), mask);
+        const auto image = paintWindow (*editor);
+        for (int i = 0; i < numFx; ++i)
+        {
+            const auto& h = headers[(size_t) i];
+            const auto area = juce::Rectangle<float> (h.x, h.y, h.w, h.h) * 2.0f;
+            const bool on = (mask & fxFlag (i)) != 0;
+            const auto colour = on ? juce::Colour (lit[i]) : unlit;
+            EXPECT_GT (countNear (image, area.toNearestInt(), colour, 2), 10) << fxLabels[(size_t) i] << " " << mask;
+            if (! on)
+            {
+                EXPECT_EQ (countNear (image, area.toNearestInt(), juce::Colour (lit[i]), 2), 0) << fxLabels[(size_t) i];
+            }
+        }
     }
 }
 
@@ -191,6 +348,90 @@ TEST_F (TesselEditorTest, HoverReadoutShowsTheFocusedIntensityKnob)
         EXPECT_EQ (editor->getHoverLabel().getText(), "Tape Drive Intensity  45.67 %");
     }
     window.removeChildComponent (editor.get());
+}
+
+// Whatever a host sends the window, the next refresh and paint give a picture
+// inside the window's bounds, with every control placed at a sane size, and
+// nothing breaks.
+TEST_F (TesselEditorTest, AnythingAHostSendsGivesACleanPicture)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        std::function<void (TesselEditor&, TesselProcessor&)> send;
+    };
+    const Case cases[] = {
+        { "a window of 0 x 0", [] (TesselEditor& e, TesselProcessor&) { e.setSize (0, 0); } },
+        { "a window 0 wide", [] (TesselEditor& e, TesselProcessor&) { e.setSize (0, 456); } },
+        { "a window of 100000 x 100000", [] (TesselEditor& e, TesselProcessor&) { e.setSize (100000, 100000); } },
+        { "a window of negative size", [] (TesselEditor& e, TesselProcessor&) { e.setSize (-50, -30); } },
+        { "a scale factor of 0", [] (TesselEditor& e, TesselProcessor&) { e.setScaleFactor (0.0f); } },
+        { "a scale factor that is not a number", [=] (TesselEditor& e, TesselProcessor&) { e.setScaleFactor (nan); } },
+        { "an infinite scale factor", [=] (TesselEditor& e, TesselProcessor&) { e.setScaleFactor (inf); } },
+        { "a negative scale factor", [] (TesselEditor& e, TesselProcessor&) { e.setScaleFactor (-2.0f); } },
+        { "program -5", [] (TesselEditor&, TesselProcessor& p) { p.setCurrentProgram (-5); } },
+        { "program 99", [] (TesselEditor&, TesselProcessor& p) { p.setCurrentProgram (99); } },
+        { "a parameter at 7",
+          [] (TesselEditor&, TesselProcessor& p)
+          {
+              for (const auto* id : { paramIds::mix, paramIds::random, paramIds::freq, paramIds::lock })
+                  p.apvts.getParameter (id)->setValueNotifyingHost (7.0f);
+          } },
+        { "a parameter that is not a number",
+          [=] (TesselEditor&, TesselProcessor& p)
+          {
+              for (const auto* id : { paramIds::mix, paramIds::smooth, paramIds::slices })
+                  p.apvts.getParameter (id)->setValueNotifyingHost (nan);
+              p.apvts.getParameter (fxAmountId (fxTape))->setValueNotifyingHost (nan);
+          } },
+        { "a prepare at another rate between a tick and a paint",
+          [] (TesselEditor& e, TesselProcessor& p)
+          {
+              e.getSliceStrip().tick (0.0);
+              p.prepareToPlay (192000.0, 4096);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TesselProcessor p;
+        p.prepareToPlay (48000.0, 512);
+        TesselEditor e (p);
+        c.send (e, p);
+        e.refresh();
+        e.getSliceStrip().tick (1.0 / 60.0);
+
+        // The transform the host's scale left stays invertible and finite.
+        const auto t = e.getTransform();
+        EXPECT_FALSE (t.isSingularity());
+        EXPECT_TRUE (std::isfinite (t.mat00) && std::isfinite (t.mat11));
+
+        // Painted into a picture of the design size whatever the window's
+        // size: inside a usable window everything is opaque.
+        juce::Image image (juce::Image::ARGB, 824, 456, true);
+        {
+            juce::Graphics g (image);
+            e.paintEntireComponent (g, false);
+        }
+        if (e.getWidth() >= 824 && e.getHeight() >= 456)
+        {
+            EXPECT_EQ (image.getPixelAt (400, 200).getAlpha(), 255);
+        }
+
+        for (auto* child : e.getChildren())
+        {
+            EXPECT_GE (child->getWidth(), 0);
+            EXPECT_GE (child->getHeight(), 0);
+            EXPECT_TRUE (e.getLocalBounds().isEmpty() || e.getLocalBounds().contains (child->getBounds()))
+                << child->getName() << " " << child->getBounds().toString();
+        }
+        EXPECT_EQ (e.getPresetBox().getSelectedId(), p.getCurrentProgram() + 1);
+        EXPECT_GE (p.getCurrentProgram(), 0);
+        EXPECT_LT (p.getCurrentProgram(), p.getNumPrograms());
+    }
 }
 
 TEST (EditorBackdrop, CacheHoldsAtMost25ScaledPicturesFirstInFirstOut)

@@ -1,0 +1,245 @@
+#include "EditorBench.h"
+
+#include "BenchHarness.h"
+#include "TesselEditor.h"
+#include "TesselProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace bench
+{
+namespace
+{
+// Collects what a window would be asked to repaint: it stands where a peer
+// would, as the cached image of the editor's parent.
+class DirtyAreas final : public juce::CachedComponentImage
+{
+public:
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        everything = true;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    void clear()
+    {
+        everything = false;
+        areas.clear();
+    }
+
+    bool everything = false;
+    juce::RectangleList<int> areas;
+};
+
+// A processor playing noise through the everyday program with its window open
+// in a parent that records the repaints, as a host's window would receive them.
+struct OpenWindow
+{
+    explicit OpenWindow (float scale)
+    {
+        processor.setPlayHead (&playHead);
+        processor.prepareToPlay (sampleRate, blockSize);
+        processor.setCurrentProgram (findProgram ("Everyday Chop"));
+        play (sampleRate * 4.0); // a capture window full of peaks
+        editor = std::make_unique<TesselEditor> (processor);
+        editor->setSize (juce::roundToInt (824.0f * scale), juce::roundToInt (456.0f * scale));
+        window.setSize (editor->getWidth(), editor->getHeight());
+        window.addAndMakeVisible (*editor);
+        window.setVisible (true);
+        window.setCachedComponentImage (dirty); // owned by the window from here
+        picture =
+            juce::Image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+        repaintAll(); // the backdrop scaled once, as the first paint of a window does
+    }
+
+    ~OpenWindow()
+    {
+        window.setCachedComponentImage (nullptr);
+        window.removeChildComponent (editor.get());
+        editor.reset();
+        processor.setPlayHead (nullptr);
+    }
+
+    // Plays the given number of samples of noise in blocks.
+    void play (double samples)
+    {
+        for (double done = 0.0; done < samples; done += blockSize)
+            playBlock();
+    }
+
+    void playBlock()
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
+        processor.processBlock (buffer, midi);
+        playHead.advance (blockSize);
+    }
+
+    void repaintAll()
+    {
+        juce::Graphics g (picture);
+        editor->paintEntireComponent (g, false);
+    }
+
+    // Paints what has been asked for since the last call, as a window's peer
+    // would: the whole editor clipped to the dirty areas. Returns the pixels.
+    int64_t repaintDirty()
+    {
+        juce::RectangleList<int> areas;
+        if (dirty->everything)
+            areas.add (editor->getBounds());
+        else
+            areas = dirty->areas;
+        dirty->clear();
+        areas.clipTo (editor->getBounds());
+        if (areas.isEmpty())
+            return 0;
+
+        juce::Graphics g (picture);
+        g.reduceClipRegion (areas);
+        editor->paintEntireComponent (g, false);
+        int64_t pixels = 0;
+        for (const auto& r : areas)
+            pixels += (int64_t) r.getWidth() * r.getHeight();
+        return pixels;
+    }
+
+    TesselProcessor processor;
+    BenchPlayHead playHead;
+    juce::AudioBuffer<float> buffer { 2, blockSize };
+    juce::MidiBuffer midi;
+    juce::Random random { 5 };
+    juce::Component window;
+    DirtyAreas* dirty = new DirtyAreas();
+    std::unique_ptr<TesselEditor> editor;
+    juce::Image picture;
+};
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+}
+
+void fullRepaint (benchmark::State& state)
+{
+    OpenWindow open ((float) state.range (0));
+    for (auto _ : state)
+    {
+        open.repaintAll();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel (std::to_string (open.editor->getWidth()) + " x " + std::to_string (open.editor->getHeight()));
+}
+
+// One display frame of the strip while a slice plays: its progress moves, it
+// ticks, and what it asks to repaint is painted.
+void stripFrame (benchmark::State& state)
+{
+    OpenWindow open (1.0f);
+    open.editor->refresh();
+    open.repaintDirty();
+    auto& engine = open.processor.engine;
+    engine.uiCurrentSlice.store (2);
+    int64_t pixels = 0;
+    float progress = 0.0f;
+    for (auto _ : state)
+    {
+        progress = progress >= 1.0f ? 0.0f : progress + 0.01f;
+        engine.uiProgress.store (progress);
+        open.editor->getSliceStrip().tick (1.0 / 60.0);
+        pixels += open.repaintDirty();
+    }
+    const auto windowPixels = (double) open.editor->getWidth() * open.editor->getHeight();
+    const auto stripPixels =
+        (double) open.editor->getSliceStrip().getWidth() * open.editor->getSliceStrip().getHeight();
+    state.counters["repainted/window"] = (double) pixels / (double) state.iterations() / windowPixels;
+    state.counters["repainted/strip"] = (double) pixels / (double) state.iterations() / stripPixels;
+}
+
+// The open window while audio plays in real time on another thread: the
+// message thread runs the editor's 30 Hz refresh and the strip's 60 Hz ticks
+// and paints what they ask for, and its own CPU time is read from the
+// thread's clock against the wall clock.
+void openWindowWhilePlaying (benchmark::State& state, double seconds)
+{
+    OpenWindow open (1.0f);
+    double cpuShare = 0.0;
+    int64_t repaintedPixels = 0;
+    int fullRepaints = 0;
+
+    for (auto _ : state)
+    {
+        std::atomic<bool> stop { false };
+        std::thread audio (
+            [&]
+            {
+                using clock = std::chrono::steady_clock;
+                const auto period = std::chrono::duration<double> (blockSize / sampleRate);
+                auto due = clock::now();
+                while (! stop.load())
+                {
+                    open.playBlock();
+                    due += std::chrono::duration_cast<clock::duration> (period);
+                    std::this_thread::sleep_until (due);
+                }
+            });
+
+        using clock = std::chrono::steady_clock;
+        const auto start = clock::now();
+        const auto cpuStart = threadCpuSeconds();
+        const auto frame = std::chrono::microseconds (16667);
+        auto due = start;
+        for (int n = 0; clock::now() - start < std::chrono::duration<double> (seconds); ++n)
+        {
+            open.editor->getSliceStrip().tick (1.0 / 60.0);
+            if (n % 2 == 0)
+                open.editor->refresh();
+            fullRepaints +=
+                open.dirty->everything || open.dirty->areas.containsRectangle (open.editor->getBounds()) ? 1 : 0;
+            repaintedPixels += open.repaintDirty();
+            due += frame;
+            std::this_thread::sleep_until (due);
+        }
+        const auto cpu = threadCpuSeconds() - cpuStart;
+        const auto wall = std::chrono::duration<double> (clock::now() - start).count();
+        stop.store (true);
+        audio.join();
+        cpuShare = cpu / wall;
+    }
+    state.counters["core%"] = cpuShare * 100.0;
+    state.counters["full_repaints/s"] = (double) fullRepaints / seconds;
+    state.counters["Mpx/s"] = (double) repaintedPixels / seconds * 1.0e-6;
+}
+} // namespace
+
+void registerEditorBenchmarks (double windowSeconds)
+{
+    benchmark::RegisterBenchmark ("editor/full_repaint", fullRepaint)
+        ->ArgName ("scale")
+        ->Arg (1)
+        ->Arg (2)
+        ->Unit (benchmark::kMillisecond)
+        ->MinTime (1.0);
+    benchmark::RegisterBenchmark ("editor/strip_frame", stripFrame)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
+    benchmark::RegisterBenchmark ("editor/open_window_while_playing", [windowSeconds] (benchmark::State& state)
+                                  { openWindowWhilePlaying (state, windowSeconds); })
+        ->Iterations (1)
+        ->UseRealTime()
+        ->Unit (benchmark::kMillisecond);
+}
+} // namespace bench
