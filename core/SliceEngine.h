@@ -57,6 +57,17 @@ struct SliceEngine
         return publishedStore;
     }
 
+    // Copies slice index of the published capture window out of the ring
+    // into destination: two channels (left, right) of the slice's length.
+    // False, with destination untouched, when the window holds no such slice.
+    // For the message thread while the audio thread records: it never blocks
+    // the audio thread, and may mix samples of before and after a concurrent
+    // capture. Never called on the audio thread.
+    bool copySlice (int index, juce::AudioBuffer<float>& destination) const;
+
+    // The same, also giving the sample rate the copied samples were recorded at.
+    bool copySlice (int index, juce::AudioBuffer<float>& destination, double& recordedRate) const;
+
     // Lowest and highest sample rates the engine accepts. juce::Reverb sizes
     // its delay lines as int (rate) x tuning / 44100: below 196 Hz its
     // shortest all-pass would hold no sample (and divide by zero), and above

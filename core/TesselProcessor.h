@@ -2,6 +2,7 @@
 
 #include "ParameterIds.h"
 #include "SliceEngine.h"
+#include "SliceExportExtension.h"
 #include "Tables.h"
 #include "VaryModel.h"
 
@@ -14,7 +15,7 @@
 // The plug-in instance: owns the parameters, the vary model and the slice
 // engine, and adapts them to the host. processBlock runs on the audio thread;
 // everything else on the message thread. It takes no lock of its own.
-class TesselProcessor : public juce::AudioProcessor
+class TesselProcessor : public juce::AudioProcessor, public juce::VST3ClientExtensions
 {
 public:
     TesselProcessor();
@@ -59,6 +60,16 @@ public:
     void randomiseSlicing();
     void randomiseFx();
 
+    // Writes slice index of the current capture window as a WAV file into
+    // the folder "Tessel" inside the user's temporary folder and gives the
+    // file's full path, or an empty string when nothing was written. Message
+    // thread (the slice strip's drag, or a host through the plug-in's own
+    // VST3 interface).
+    juce::String exportSliceToFile (int index);
+
+    // Offers a VST3 host the slice export (SliceExportExtension.h).
+    int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override;
+
     qv::vary::Model vary;
     juce::AudioProcessorValueTreeState apvts;
     SliceEngine engine;
@@ -89,6 +100,9 @@ private:
     SliceSettings readSettings() const;
 
     VariedParameter freqParam, lockParam, lengthParam, slicesParam, randomParam, mixParam, feedbackParam, smoothParam;
+
+    // Last, so that it is detached before anything it exports from goes.
+    SliceExportExtension sliceExport { [this] (int index) { return exportSliceToFile (index); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TesselProcessor)
 };

@@ -1,0 +1,13 @@
+#include "TesselProcessor.h"
+
+#include "SliceExport.h"
+
+juce::String TesselProcessor::exportSliceToFile (int index)
+{
+    return sliceexport::exportSlice (engine, index, sliceexport::defaultParentFolder());
+}
+
+int32_t TesselProcessor::queryIAudioProcessor (const Steinberg::TUID iid, void** obj)
+{
+    return sliceExport.query (iid, obj);
+}
