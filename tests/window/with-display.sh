@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs a command inside its own X session: a fresh Xvfb with a small window
 # manager (JUCE 7 stops with an X "BadAtom" error when it opens a window on a
-# bare Xvfb without one), torn down afterwards.
+# bare Xvfb without one), torn down afterwards. The screen holds a plug-in
+# window at its largest size.
 #   tests/window/with-display.sh <command> [arguments...]
 set -euo pipefail
 
 # Xvfb picks a free display number itself and writes it to the descriptor
 # given, so runs started at the same moment never share one.
 numberFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3> "$numberFile" > /dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp -noreset 3> "$numberFile" > /dev/null 2>&1 &
 xvfb=$!
 wm=""
 cleanup() {

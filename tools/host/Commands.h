@@ -28,11 +28,20 @@ struct RenderOptions
     SetupOptions setup;
 };
 
+struct ScreenshotOptions
+{
+    juce::File output;
+    double scale = 1.0; // of the editor's own size
+    double seconds = 4.0; // of the demo loop played before the picture
+    SetupOptions setup;
+};
+
 int runInfo (const juce::File& bundle);
 int runRender (const juce::File& bundle, const RenderOptions& options);
 int runDemo (const juce::File& bundle, const juce::File& outputDir);
 int runStateSave (const juce::File& bundle, const juce::File& output, SetupOptions setup);
 int runStateShow (const juce::File& stateFile);
+int runScreenshot (const juce::File& bundle, const ScreenshotOptions& options);
 
 // Prints "ondrel-host: MESSAGE" on the error stream and returns 1.
 int fail (const juce::String& message);

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "EditorWindow.h"
 #include "HostedParameters.h"
 
 #include <juce_events/juce_events.h>
@@ -22,6 +23,8 @@ Usage:
   ondrel-host demo [OUT_DIR]
   ondrel-host state save FILE [--program K] [--set ID=VALUE ...] [--state FILE]
   ondrel-host state show FILE
+  ondrel-host screenshot OUT.png [--scale K] [--seconds S] [--program K] [--set ID=VALUE ...]
+                     [--state FILE]
   ondrel-host help
 
 Every command takes --plugin PATH, the VST3 bundle to load (default: the one this build made).
@@ -33,6 +36,9 @@ Every command takes --plugin PATH, the VST3 bundle to load (default: the one thi
                      with the program "Everyday Chop" at 120 bpm as OUT_DIR/demo-sliced.wav
   state save         writes the state of a new instance after the given settings
   state show         prints the plug-in's XML inside a state file
+  screenshot         plays the demo loop through the plug-in with a running transport, opens
+                     its editor in a window and writes a PNG of it; needs an X display
+                     (tests/window/with-display.sh starts one)
 
   --tempo BPM        song tempo, 20 to 999 (default 120)
   --block N          block size in samples, 16 to 8192 (default 512)
@@ -42,6 +48,8 @@ Every command takes --plugin PATH, the VST3 bundle to load (default: the one thi
   --state FILE       loads a state file before the program and --set values
   --save-state FILE  writes the state after the setup, before rendering
   --stopped          renders with the transport stopped
+  --scale K          the window at K times the editor's own size, 0.6 to 2.5 (default 1)
+  --seconds S        seconds of the demo loop played before the picture, 0 to 60 (default 4)
 )";
 
 // Command-line words after the command, with option values taken one by one.
@@ -204,6 +212,41 @@ int run (juce::StringArray words)
         options.input = fileArgument (files[0]);
         options.output = fileArgument (files[1]);
         return runRender (bundle, options);
+    }
+
+    if (command == "screenshot")
+    {
+        ScreenshotOptions options;
+        juce::StringArray files;
+
+        while (! args.empty())
+        {
+            const auto word = args.take();
+            juce::String value;
+
+            if (! word.startsWith ("--"))
+                files.add (word);
+            else if (word == "--scale" || word == "--seconds")
+            {
+                if (! args.value (word, value, error))
+                    return fail (error);
+                const auto number = hostedparams::parseNumber (value);
+                const auto isScale = word == "--scale";
+                const auto lowest = isScale ? smallestShotScale : 0.0, highest = isScale ? largestShotScale : 60.0;
+                if (! number.has_value() || *number < lowest || *number > highest)
+                    return fail (word + " must be a number from " + juce::String (lowest) + " to "
+                                 + juce::String (highest) + ", not \"" + value + "\"");
+                (isScale ? options.scale : options.seconds) = *number;
+            }
+            else if (! parseSetupOption (word, args, options.setup, error))
+                return fail (error);
+        }
+
+        if (files.size() != 1)
+            return fail ("screenshot takes OUT.png (see ondrel-host help)");
+
+        options.output = fileArgument (files[0]);
+        return runScreenshot (bundle, options);
     }
 
     if (command == "state")

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// What a top-level window shows on the X display, child windows included: a
+// hosted plug-in paints into its own embedded window, which no snapshot of
+// the host's components can see. A null image with a message when the window
+// cannot be read (not showing, or not wholly on the screen).
+juce::Image captureWindow (juce::ComponentPeer& peer, juce::String& error);
+
+// True when an X display is named (DISPLAY is set and not empty).
+bool hasDisplay();
