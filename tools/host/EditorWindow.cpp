@@ -48,6 +48,17 @@ juce::Image EditorWindow::capture (juce::String& error)
     return captureWindow (*peer, error);
 }
 
+bool EditorWindow::waitUntilPainted (int timeoutMs)
+{
+    return messageloop::pumpUntil (
+        [this]
+        {
+            juce::String ignored;
+            return hasContent (capture (ignored));
+        },
+        timeoutMs);
+}
+
 juce::Image screenshotEditor (juce::AudioProcessor& instance, double scale, juce::String& error)
 {
     EditorWindow window (instance);
@@ -60,7 +71,12 @@ juce::Image screenshotEditor (juce::AudioProcessor& instance, double scale, juce
     const auto natural = window.getEditor()->getLocalBounds();
     window.resizeEditor (juce::roundToInt (natural.getWidth() * scale), juce::roundToInt (natural.getHeight() * scale));
 
-    // Long enough for the editor's refresh timer and a full repaint.
+    // Then long enough for the editor's refresh timer and a full repaint at the new size.
+    if (! window.waitUntilPainted())
+    {
+        error = "the plug-in did not paint its window";
+        return {};
+    }
     EditorWindow::settle (500);
     return window.capture (error);
 }

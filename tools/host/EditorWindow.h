@@ -28,6 +28,10 @@ public:
     // they cannot be read.
     juce::Image capture (juce::String& error);
 
+    // Waits until the plug-in has painted its window: it paints in a window
+    // of its own, a little after the host's window appears.
+    bool waitUntilPainted (int timeoutMs = 3000);
+
     void closeButtonPressed() override {}
 
 private:

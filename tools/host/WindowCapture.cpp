@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -33,6 +34,18 @@ struct Channel
 
 int ignoreXError (Display*, XErrorEvent*) { return 0; }
 } // namespace
+
+bool hasContent (const juce::Image& picture)
+{
+    if (! picture.isValid())
+        return false;
+
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < picture.getHeight() && colours.size() <= 16; y += 7)
+        for (int x = 0; x < picture.getWidth() && colours.size() <= 16; x += 7)
+            colours.insert (picture.getPixelAt (x, y).getARGB());
+    return colours.size() > 16;
+}
 
 bool hasDisplay()
 {

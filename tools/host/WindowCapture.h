@@ -8,5 +8,9 @@
 // cannot be read (not showing, or not wholly on the screen).
 juce::Image captureWindow (juce::ComponentPeer& peer, juce::String& error);
 
+// True when the picture has more than a few distinct colours: a hosted editor
+// that has not painted yet shows only its host's black background.
+bool hasContent (const juce::Image& picture);
+
 // True when an X display is named (DISPLAY is set and not empty).
 bool hasDisplay();
