@@ -80,6 +80,7 @@ TEST (HostedEditorWindow, AResizeIsHeldToTheLimitsAndTheAspectRatio)
 
         // The window follows its editor, and the plug-in paints all of it.
         EXPECT_EQ (window.getContentComponent()->getLocalBounds(), size);
+        EXPECT_TRUE (window.waitUntilPainted());
         juce::String error;
         const auto picture = window.capture (error);
         ASSERT_TRUE (picture.isValid()) << error;
