@@ -7,7 +7,7 @@
 #include <iostream>
 
 // Writes the WAV fuzzer's starting corpus with JUCE's own writer: every bit
-// depth it writes, mono to six channels, several rates, and files that carry
+// depth it writes (and 64-bit float, put together by hand), mono to six channels, several rates, and files that carry
 // the metadata chunks the reader parses (broadcast, sampler loops, cue points
 // and labels, lists). All short, so that the fuzzer works on the headers.
 namespace
@@ -36,6 +36,43 @@ bool write (const juce::File& file, int channels, double rate, int bits, const j
     stream.release();
     const auto buffer = tone (channels, 64);
     return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+}
+
+// JUCE's writer stops at 32 bits: 64-bit float files, which the host tool
+// reads with its own code, are put together here, in the plain float format
+// and the extensible one.
+bool writeFloat64 (const juce::File& file, int channels, bool extensible)
+{
+    const auto buffer = tone (channels, 64);
+    juce::MemoryOutputStream body;
+    body.write ("WAVE", 4);
+    body.write ("fmt ", 4);
+    body.writeInt (extensible ? 40 : 16);
+    body.writeShort ((short) (extensible ? 0xfffe : 3));
+    body.writeShort ((short) channels);
+    body.writeInt (48000);
+    body.writeInt (48000 * 8 * channels);
+    body.writeShort ((short) (8 * channels));
+    body.writeShort (64);
+    if (extensible)
+    {
+        body.writeShort (22);
+        body.writeShort (64);
+        body.writeInt (0);
+        const juce::uint8 floatFormat[] = { 3, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 };
+        body.write (floatFormat, sizeof (floatFormat));
+    }
+    body.write ("data", 4);
+    body.writeInt (buffer.getNumSamples() * channels * 8);
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        for (int ch = 0; ch < channels; ++ch)
+            body.writeDouble (buffer.getSample (ch, i));
+
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt ((int) body.getDataSize());
+    out.write (body.getData(), body.getDataSize());
+    return file.replaceWithData (out.getData(), out.getDataSize());
 }
 } // namespace
 
@@ -84,6 +121,9 @@ int main (int argc, char** argv)
     sampler.set ("CueLabel0Text", "start");
     sampler.set ("IART", "an artist");
     written += write (folder.getChildFile ("sampler.wav"), 1, 44100.0, 16, sampler) ? 1 : 0;
+
+    written += writeFloat64 (folder.getChildFile ("64bit-float-2ch.wav"), 2, false) ? 1 : 0;
+    written += writeFloat64 (folder.getChildFile ("64bit-float-extensible-1ch.wav"), 1, true) ? 1 : 0;
 
     std::cout << "wrote " << written << " WAV seeds to " << folder.getFullPathName() << std::endl;
     return written > 0 ? 0 : 1;

@@ -199,7 +199,7 @@ TEST (ConformanceAutomation, ARestoredProjectKeepsItsSettingsWhenTheHostResendsI
         ASSERT_NE (original, nullptr);
         hosttest::chooseProgram (*original, c.savedProgram);
         hosttest::setPlain (*original, "mix", "0.3");
-        hosttest::setPlain (*original, "freq", "6");
+        hosttest::setPlain (*original, "freq", "1/2");
         hosttest::setPlain (*original, "pan_chance", "0.9");
         const auto project = hosttest::stateOf (*original);
 

@@ -173,9 +173,41 @@ TEST (Parameters, TheHostToolRefusesValuesOutsideAParameter)
         EXPECT_TRUE (error.isNotEmpty());
     }
 
-    juce::String error;
-    EXPECT_NEAR (*hostedparams::normalisedFor (*hosttest::parameter (*instance, "freq"), "1/8", error), 3.0 / 7.0,
-                 1.0e-6);
-    EXPECT_NEAR (*hostedparams::normalisedFor (*hosttest::parameter (*instance, "slices"), "6", error), 1.0, 1.0e-6);
     EXPECT_EQ (hostedparams::find (*instance, "no_such_id"), nullptr);
+}
+
+TEST (Parameters, TheHostToolTakesAChoiceByItsTextAndByPositionWithAHash)
+{
+    auto instance = hosttest::newInstance();
+    ASSERT_NE (instance, nullptr);
+
+    // "slices" lists 2, 3, 4, 6, 8, 12, 16: a number is a text before it is
+    // a position, so "8" is eight slices and "4" four.
+    struct Case
+    {
+        const char* id;
+        const char* value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "slices", "8", "8" },   { "slices", "4", "4" },   { "slices", "16", "16" }, { "slices", "#3", "6" },
+        { "slices", "#0", "2" },  { "freq", "1/4", "1/4" }, { "freq", "#3", "1/8" },  { "length", "1/1", "1/1" },
+        { "lock", "Off", "Off" }, { "lock", "#1", "On" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + "=" + c.value);
+        hosttest::setPlain (*instance, c.id, c.value);
+        auto* p = hosttest::parameter (*instance, c.id);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->getCurrentValueAsText(), c.shown);
+    }
+
+    for (const auto* refused : { "5", "#7", "1/8" })
+    {
+        juce::String error;
+        EXPECT_FALSE (hostedparams::normalisedFor (*hosttest::parameter (*instance, "slices"), refused, error));
+        EXPECT_TRUE (error.contains ("2, 3, 4, 6, 8, 12, 16") && error.contains ("#0 to #6")) << error;
+    }
 }

@@ -115,7 +115,7 @@ TEST (Programs, ValuesSetAfterAProgramSurviveRendering)
     ASSERT_NE (instance, nullptr);
 
     hosttest::chooseProgram (*instance, 8);
-    hosttest::setPlain (*instance, "freq", "3");
+    hosttest::setPlain (*instance, "freq", "1/8");
     hosttest::setPlain (*instance, "mix", "0.5");
 
     instance->prepareToPlay (44100.0, 512);

@@ -107,7 +107,7 @@ TEST (State, AStateCarriesTheParametersToAnotherInstance)
     hosttest::chooseProgram (*source, 4);
     hosttest::setPlain (*source, "mix", "0.37");
     hosttest::setPlain (*source, "smooth", "12");
-    hosttest::setPlain (*source, "length", "6");
+    hosttest::setPlain (*source, "length", "1/2");
     const auto expected = pluginValues (*source);
     const auto blob = hosttest::stateOf (*source);
 

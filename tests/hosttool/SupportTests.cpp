@@ -1,4 +1,4 @@
-// Tests of the host tool's own pieces: play head, renderer, WAV files, demo loop.
+// Tests of the host tool's own pieces: play head, renderer, WAV files, demo loops.
 #include "DemoLoop.h"
 #include "Renderer.h"
 #include "StubProcessor.h"
@@ -138,6 +138,33 @@ TEST (Renderer, AMonoInputFeedsBothInputChannels)
     }
 }
 
+TEST (Renderer, TheTailIsSilenceInWithThePlayHeadRunningOn)
+{
+    RecordingProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+
+    juce::AudioBuffer<float> input (2, 1000);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (input.getWritePointer (ch), 1.0f, 1000);
+
+    TransportPlayHead playHead (48000.0, 120.0);
+    const auto output = renderThrough (processor, input, playHead, { 512 }, 1700);
+
+    ASSERT_EQ (output.getNumSamples(), 2700);
+    EXPECT_FLOAT_EQ (output.getSample (0, 999), 0.5f);
+    EXPECT_EQ (output.getMagnitude (1000, 1700), 0.0f);
+
+    // The transport played through the tail, block after block.
+    juce::int64 expectedTime = 0;
+    for (const auto& block : processor.blocks)
+    {
+        EXPECT_TRUE (block.playing);
+        EXPECT_EQ (block.timeInSamples, expectedTime);
+        expectedTime += block.numSamples;
+    }
+    EXPECT_EQ (expectedTime, 2700);
+}
+
 TEST (WavFiles, A24BitFileReadsBackWithinOneStep)
 {
     juce::AudioBuffer<float> samples (2, 1000);
@@ -149,7 +176,7 @@ TEST (WavFiles, A24BitFileReadsBackWithinOneStep)
 
     const auto file = scratchDir().getChildFile ("roundtrip.wav");
     juce::String error;
-    ASSERT_TRUE (writeWav24 (file, samples, 48000.0, error)) << error;
+    ASSERT_TRUE (writeWav (file, samples, 48000.0, WavSampleFormat::int24, error)) << error;
 
     WavAudio read;
     ASSERT_TRUE (readWav (file, read, error)) << error;
@@ -169,7 +196,7 @@ TEST (WavFiles, BadFilesAreRefusedWithAMessage)
     samples.clear();
     juce::String error;
     const auto good = dir.getChildFile ("good.wav");
-    ASSERT_TRUE (writeWav24 (good, samples, 44100.0, error)) << error;
+    ASSERT_TRUE (writeWav (good, samples, 44100.0, WavSampleFormat::int24, error)) << error;
 
     juce::MemoryBlock goodBytes;
     good.loadFileAsData (goodBytes);
@@ -224,5 +251,45 @@ TEST (DemoLoop, TwoBarsOfStereoDrumsTheSameForTheSameSeed)
         const auto beforeNext =
             loop.getRMSLevel (0, beat * 4 * sixteenth + 3 * sixteenth + sixteenth / 2, sixteenth / 2);
         EXPECT_GT (onBeat, beforeNext) << "beat " << beat;
+    }
+}
+
+TEST (DemoLoop, TheDemoSongIsEightVariedBarsTheSameForTheSameSeed)
+{
+    constexpr int barFrames = 88200; // 4 beats at 120 bpm and 44.1 kHz
+    const auto song = makeDemoSong (44100.0, 120.0, 1);
+    ASSERT_EQ (demoSongBars(), 8);
+    ASSERT_EQ (song.getNumChannels(), 2);
+    ASSERT_EQ (song.getNumSamples(), 8 * barFrames);
+
+    const auto peak = song.getMagnitude (0, song.getNumSamples());
+    EXPECT_GT (peak, 0.85f);
+    EXPECT_LE (peak, 0.9f);
+
+    const auto again = makeDemoSong (44100.0, 120.0, 1);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < song.getNumSamples(); i += 3)
+            ASSERT_EQ (song.getSample (ch, i), again.getSample (ch, i)) << ch << " " << i;
+
+    // Every bar sounds, and the bars are not one bar repeated: each differs
+    // from the first by more than the small variations of a repeat.
+    const auto difference = [&song] (int barA, int barB)
+    {
+        double sum = 0.0;
+        for (int i = 0; i < barFrames; ++i)
+        {
+            const auto d = song.getSample (0, barA * barFrames + i) - song.getSample (0, barB * barFrames + i);
+            sum += d * d;
+        }
+        return std::sqrt (sum / barFrames);
+    };
+
+    for (int bar = 0; bar < 8; ++bar)
+    {
+        EXPECT_GT (song.getRMSLevel (0, bar * barFrames, barFrames), 0.05f) << "bar " << bar;
+        if (bar > 0)
+        {
+            EXPECT_GT (difference (0, bar), 0.05) << "bar " << bar;
+        }
     }
 }

@@ -5,12 +5,18 @@
 #include "EditorWindow.h"
 #include "HostState.h"
 #include "HostedParameters.h"
+#include "OutputFiles.h"
 #include "PluginLoader.h"
 #include "Renderer.h"
+#include "SettingsReport.h"
 #include "WavFiles.h"
 #include "WindowCapture.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <iostream>
 
 namespace
@@ -19,47 +25,48 @@ constexpr juce::int64 maxStateFileSize = 16 * 1024 * 1024;
 
 void print (const juce::String& line) { std::cout << line << std::endl; }
 
-// The parameter IDs the plug-in documents, so that the listing can name the
-// numeric IDs a host sees.
-juce::StringArray knownParameterIds()
+void printAll (const juce::StringArray& lines)
 {
-    juce::StringArray ids { "freq", "lock", "length", "slices", "random", "mix", "feedback", "smooth" };
-    for (auto* fx : { "double", "stretch", "pan", "reverse", "reverb", "filter", "flutter", "tape", "crush" })
-    {
-        ids.add (juce::String (fx) + "_chance");
-        ids.add (juce::String (fx) + "_amt");
-    }
-    return ids;
+    for (const auto& line : lines)
+        print (line);
 }
 
-juce::String textIdOf (const juce::HostedAudioProcessorParameter& parameter)
+// "Label:    text", the texts of a block lined up; an empty label continues
+// the line before.
+juce::String labelled (const juce::String& label, const juce::String& text)
 {
-    for (const auto& id : knownParameterIds())
-        if (hostedparams::vst3IdFor (id) == parameter.getParameterID())
-            return id;
-    return {};
+    return (label.isEmpty() ? juce::String() : label + ":").paddedRight (' ', 10) + text;
+}
+
+juce::String decibelsText (float magnitude)
+{
+    if (! (magnitude > 0.0f))
+        return "-inf dBFS";
+    const auto db = 20.0 * std::log10 ((double) magnitude);
+    return (db >= 0.05 ? "+" : "") + juce::String (db, 1) + " dBFS";
+}
+
+juce::String secondsText (double seconds) { return juce::String (seconds, 2) + " s"; }
+
+bool readStateBlock (const juce::File& file, juce::MemoryBlock& block, juce::String& error)
+{
+    if (! file.existsAsFile())
+        error = "state file not found: " + file.getFullPathName();
+    else if (file.getSize() > maxStateFileSize)
+        error = "state file too large (over " + juce::String (maxStateFileSize / (1024 * 1024))
+                + " MiB): " + file.getFullPathName();
+    else if (! file.loadFileAsData (block) || hoststate::pluginXml (block) == nullptr)
+        error = "not a state file: " + file.getFullPathName();
+    else
+        return true;
+    return false;
 }
 
 bool loadStateFile (juce::AudioPluginInstance& instance, const juce::File& file, juce::String& error)
 {
-    if (! file.existsAsFile())
-    {
-        error = "state file not found: " + file.getFullPathName();
-        return false;
-    }
-
-    if (file.getSize() > maxStateFileSize)
-    {
-        error = "state file too large: " + file.getFullPathName();
-        return false;
-    }
-
     juce::MemoryBlock block;
-    if (! file.loadFileAsData (block) || hoststate::pluginXml (block) == nullptr)
-    {
-        error = "not a state file: " + file.getFullPathName();
+    if (! readStateBlock (file, block, error))
         return false;
-    }
 
     // A plug-in blob (as the plug-in itself writes it) is handed over the way
     // the host's own saved form would carry it.
@@ -101,7 +108,7 @@ bool setValues (juce::AudioPluginInstance& instance, const SetupOptions& setup, 
         auto* parameter = hostedparams::find (instance, id);
         if (parameter == nullptr)
         {
-            error = "unknown parameter ID: " + id;
+            error = "unknown parameter ID: " + id + " (see ondrel-host info)";
             return false;
         }
 
@@ -116,17 +123,35 @@ bool setValues (juce::AudioPluginInstance& instance, const SetupOptions& setup, 
     return true;
 }
 
+// Written beside the target and renamed over it, so that a failed write
+// leaves the target as it was.
 bool saveStateFile (juce::AudioPluginInstance& instance, const juce::File& file, juce::String& error)
 {
     juce::MemoryBlock block;
     instance.getStateInformation (block);
 
-    if (block.isEmpty() || ! file.getParentDirectory().createDirectory()
-        || ! file.replaceWithData (block.getData(), block.getSize()))
+    const auto cannot = [&] (const juce::String& reason)
     {
-        error = "cannot write the state to " + file.getFullPathName();
+        error = "cannot write the state to " + file.getFullPathName() + ": " + reason;
         return false;
+    };
+
+    if (block.isEmpty())
+        return cannot ("the plug-in gave no state");
+    if (file.isDirectory())
+        return cannot ("it is a folder");
+
+    juce::TemporaryFile temp (file);
+    {
+        juce::FileOutputStream out (temp.getFile());
+        if (! out.openedOk())
+            return cannot (out.getStatus().getErrorMessage());
+        if (! out.write (block.getData(), block.getSize()) || (out.flush(), out.getStatus().failed()))
+            return cannot (out.getStatus().getErrorMessage());
     }
+
+    if (std::rename (temp.getFile().getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+        return cannot (std::strerror (errno));
 
     return true;
 }
@@ -144,9 +169,33 @@ bool applySetup (juce::AudioPluginInstance& instance, const SetupOptions& setup,
     return true;
 }
 
-// Renders audio at its own rate through a new instance set up as asked.
-bool render (const juce::File& bundle, const WavAudio& input, double tempo, int blockSize, bool stopped,
-             const SetupOptions& setup, juce::AudioBuffer<float>& output, juce::String& error)
+// Checks every output's folder before any work is done.
+bool prepareFolders (const juce::Array<juce::File>& outputs, bool makeFolders, juce::String& error)
+{
+    for (const auto& file : outputs)
+    {
+        bool created = false;
+        if (! outputfiles::prepareFolderFor (file, makeFolders, created, error))
+            return false;
+        if (created)
+            print (labelled ("Created", file.getParentDirectory().getFullPathName()));
+    }
+    return true;
+}
+
+struct RenderRequest
+{
+    double tempo = 120.0;
+    int blockSize = 512;
+    bool stopped = false;
+    std::optional<double> tailSeconds; // the plug-in's own when empty
+};
+
+// Renders audio at its own rate through a new instance set up as asked, and
+// then the tail. `inspect` sees the instance once it is set up, before audio.
+bool render (const juce::File& bundle, const WavAudio& input, const RenderRequest& request, const SetupOptions& setup,
+             const std::function<void (juce::AudioPluginInstance&)>& inspect, juce::AudioBuffer<float>& output,
+             int& tailSamples, juce::String& error)
 {
     const auto channels = input.samples.getNumChannels();
     if (channels > 2)
@@ -156,7 +205,7 @@ bool render (const juce::File& bundle, const WavAudio& input, double tempo, int 
     }
 
     PluginLoader loader (bundle);
-    auto instance = loader.createInstance (input.sampleRate, blockSize, error);
+    auto instance = loader.createInstance (input.sampleRate, request.blockSize, error);
     if (instance == nullptr)
         return false;
 
@@ -170,12 +219,19 @@ bool render (const juce::File& bundle, const WavAudio& input, double tempo, int 
     if (! applySetup (*instance, setup, error))
         return false;
 
-    instance->setNonRealtime (true);
-    instance->prepareToPlay (input.sampleRate, blockSize);
+    if (inspect)
+        inspect (*instance);
 
-    TransportPlayHead playHead (input.sampleRate, tempo);
-    playHead.setPlaying (! stopped);
-    output = renderThrough (*instance, input.samples, playHead, { blockSize });
+    const auto reported = instance->getTailLengthSeconds();
+    const auto tail = request.tailSeconds.value_or (std::isfinite (reported) ? reported : maxTailSeconds);
+    tailSamples = (int) std::llround (juce::jlimit (0.0, maxTailSeconds, tail) * input.sampleRate);
+
+    instance->setNonRealtime (true);
+    instance->prepareToPlay (input.sampleRate, request.blockSize);
+
+    TransportPlayHead playHead (input.sampleRate, request.tempo);
+    playHead.setPlaying (! request.stopped);
+    output = renderThrough (*instance, input.samples, playHead, { request.blockSize }, tailSamples);
 
     instance->releaseResources();
 
@@ -184,6 +240,23 @@ bool render (const juce::File& bundle, const WavAudio& input, double tempo, int 
         error = "the plug-in produced non-finite samples";
         return false;
     }
+
+    return true;
+}
+
+// Writes a render and says what went into the file; an integer format that
+// clips is reported with the peak and the number of clipped samples.
+bool writeRender (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
+                  WavSampleFormat format, juce::String& error)
+{
+    if (! writeWav (file, audio, sampleRate, format, error))
+        return false;
+
+    const auto level = measurePeak (audio);
+    if (level.overFullScale > 0 && isInteger (format))
+        warn (juce::String (level.overFullScale) + " samples clipped in " + file.getFullPathName() + ": the peak is "
+              + decibelsText (level.peak) + " (" + juce::String (level.peak, 3) + "), and a " + describe (format)
+              + " file stops at 0 dBFS; write 32-bit float (--format float, the default) or lower the level");
 
     return true;
 }
@@ -198,6 +271,45 @@ juce::String layoutName (const juce::AudioChannelSet& set)
         return "stereo";
     return set.getDescription();
 }
+
+// The parameters as the plug-in shows them, with units; the listing of
+// `info` also gives the range and the default of each.
+void printParameters (juce::AudioPluginInstance& instance, bool withRangeAndDefault)
+{
+    print ("  " + juce::String ("index").paddedLeft (' ', 5) + "  " + juce::String ("ID").paddedRight (' ', 28) + "  "
+           + juce::String ("name").paddedRight (' ', 22) + "  "
+           + (withRangeAndDefault ? juce::String ("range").paddedRight (' ', 18) + "  "
+                                        + juce::String ("default").paddedRight (' ', 14) + "  "
+                                  : juce::String())
+           + (withRangeAndDefault ? "current" : "value"));
+
+    for (int i = 0; i < instance.getParameters().size(); ++i)
+    {
+        auto* parameter = instance.getHostedParameter (i);
+        if (parameter == nullptr)
+            continue;
+
+        const auto textId = hostedparams::textIdOf (*parameter);
+        const auto id =
+            textId.isEmpty() ? parameter->getParameterID() : textId + " (" + parameter->getParameterID() + ")";
+
+        auto line = "  " + juce::String (i).paddedLeft (' ', 5) + "  " + id.paddedRight (' ', 28) + "  "
+                    + parameter->getName (64).paddedRight (' ', 22) + "  ";
+        if (withRangeAndDefault)
+            line += hostedparams::rangeText (*parameter).paddedRight (' ', 18) + "  "
+                    + hostedparams::displayText (*parameter, parameter->getDefaultValue()).paddedRight (' ', 14) + "  ";
+        print (line + hostedparams::displayText (*parameter, parameter->getValue()));
+    }
+}
+
+juce::String slugOf (const juce::String& name)
+{
+    juce::String slug;
+    for (const auto c : name.toLowerCase())
+        slug += juce::CharacterFunctions::isLetterOrDigit (c) ? juce::String::charToString (c)
+                                                              : (slug.endsWithChar ('-') ? "" : "-");
+    return slug.trimCharactersAtStart ("-").trimCharactersAtEnd ("-");
+}
 } // namespace
 
 int fail (const juce::String& message)
@@ -205,6 +317,8 @@ int fail (const juce::String& message)
     std::cerr << "ondrel-host: " << message << std::endl;
     return 1;
 }
+
+void warn (const juce::String& message) { std::cerr << "ondrel-host: warning: " << message << std::endl; }
 
 int runInfo (const juce::File& bundle)
 {
@@ -246,24 +360,15 @@ int runInfo (const juce::File& bundle)
 
     print ({});
     print ("Parameters (" + juce::String (instance->getParameters().size()) + "):");
-    print ("  index  ID                            name                    default                 current");
+    printParameters (*instance, true);
 
+    print ({});
+    print ("Choices: --set takes the text (slices=8, freq=1/4) or the position in the list (slices=#4):");
     for (int i = 0; i < instance->getParameters().size(); ++i)
-    {
-        auto* parameter = instance->getHostedParameter (i);
-        if (parameter == nullptr)
-            continue;
-
-        const auto textId = textIdOf (*parameter);
-        const auto id =
-            textId.isEmpty() ? parameter->getParameterID() : textId + " (" + parameter->getParameterID() + ")";
-        const auto defaultValue = parameter->getDefaultValue();
-        const auto defaults = juce::String (defaultValue, 4) + " \"" + parameter->getText (defaultValue, 64) + "\"";
-
-        print ("  " + juce::String (i).paddedLeft (' ', 5) + "  " + id.paddedRight (' ', 28) + "  "
-               + parameter->getName (64).paddedRight (' ', 22) + "  " + defaults.paddedRight (' ', 22) + "  \""
-               + parameter->getCurrentValueAsText() + "\"");
-    }
+        if (auto* parameter = instance->getHostedParameter (i))
+            if (const auto id = hostedparams::textIdOf (*parameter);
+                id.isNotEmpty() && hostedparams::isDiscrete (*parameter))
+                printAll (settingsreport::wrapped ("  " + id, { hostedparams::choiceList (*parameter) }));
 
     print ({});
     const auto current = instance->getCurrentProgram();
@@ -282,50 +387,138 @@ int runRender (const juce::File& bundle, const RenderOptions& options)
     if (! readWav (options.input, input, error))
         return fail (error);
 
+    // Nothing the render writes may be a file it reads: the same name, a
+    // link to it or a hard link.
+    const auto& stateOut = options.setup.stateOut;
+    if (outputfiles::isSameFile (options.output, options.input))
+        return fail ("the output " + options.output.getFullPathName() + " is the input file "
+                     + options.input.getFullPathName() + ": choose another output");
+    if (options.setup.stateIn.has_value() && outputfiles::isSameFile (options.output, *options.setup.stateIn))
+        return fail ("the output " + options.output.getFullPathName() + " is the state file it loads");
+    if (stateOut.has_value() && (outputfiles::isSameFile (*stateOut, options.input) || *stateOut == options.output))
+        return fail ("--save-state " + stateOut->getFullPathName() + " is the input or the output");
+
+    juce::Array<juce::File> outputs { options.output };
+    if (stateOut.has_value())
+        outputs.add (*stateOut);
+    if (! prepareFolders (outputs, options.makeFolders, error))
+        return fail (error);
+
+    print (labelled ("Bundle", bundle.getFullPathName()));
+
+    juce::String randomness;
+    const auto describeSetup = [&randomness] (juce::AudioPluginInstance& instance)
+    {
+        printAll (settingsreport::describe (instance));
+        randomness = settingsreport::randomness (instance);
+    };
+
     juce::AudioBuffer<float> output;
-    if (! render (bundle, input, options.tempo, options.blockSize, options.stopped, options.setup, output, error))
+    int tailSamples = 0;
+    const RenderRequest request { options.tempo, options.blockSize, options.stopped, options.tailSeconds };
+    if (! render (bundle, input, request, options.setup, describeSetup, output, tailSamples, error))
         return fail (error);
 
-    if (! writeWav24 (options.output, output, input.sampleRate, error))
+    if (randomness.isNotEmpty())
+        print (labelled ("Takes", randomness + ": every render is a new take"));
+
+    if (! writeRender (options.output, output, input.sampleRate, options.format, error))
         return fail (error);
 
-    print ("Wrote " + options.output.getFullPathName() + " (" + juce::String (output.getNumSamples()) + " samples, "
-           + juce::String (output.getNumChannels()) + " ch, " + juce::String (input.sampleRate) + " Hz)");
+    const auto level = measurePeak (output);
+    print (labelled ("Wrote", options.output.getFullPathName()));
+    print (labelled (
+        "", describe (options.format) + ", " + juce::String (output.getNumChannels()) + " ch, "
+                + juce::String (input.sampleRate) + " Hz, " + secondsText (output.getNumSamples() / input.sampleRate)
+                + " (" + secondsText (input.samples.getNumSamples() / input.sampleRate) + " of input and a "
+                + secondsText (tailSamples / input.sampleRate) + " tail), peak " + decibelsText (level.peak)));
+    if (level.overFullScale > 0 && ! isInteger (options.format))
+        print (labelled ("", "above full scale, kept by the float file: lower the level before an integer export"));
+    if (stateOut.has_value())
+        print (labelled ("State", stateOut->getFullPathName()));
     return 0;
 }
 
 int runDemo (const juce::File& bundle, const juce::File& outputDir)
 {
     constexpr double sampleRate = 44100.0, tempo = 120.0;
+    const char* const programs[] = { "Everyday Chop", "Stutter", "Breakbeat Cut", "Dusty Loop", "Echo Trail" };
+    const auto format = WavSampleFormat::float32;
 
-    if (! outputDir.createDirectory())
-        return fail ("cannot create " + outputDir.getFullPathName());
+    const auto existed = outputDir.isDirectory();
+    if (const auto result = outputDir.createDirectory(); result.failed())
+        return fail ("cannot create the folder " + outputDir.getFullPathName() + ": " + result.getErrorMessage());
 
-    WavAudio loop { makeDemoLoop (sampleRate, tempo, 2, 1), sampleRate };
+    print (labelled ("Bundle", bundle.getFullPathName()));
+    print (labelled ("Folder", outputDir.getFullPathName() + (existed ? "" : " (created)")));
+
+    const WavAudio song { makeDemoSong (sampleRate, tempo), sampleRate };
+    const auto songSeconds = song.samples.getNumSamples() / sampleRate;
     const auto loopFile = outputDir.getChildFile ("demo-loop.wav");
-    const auto slicedFile = outputDir.getChildFile ("demo-sliced.wav");
 
     juce::String error;
-    if (! writeWav24 (loopFile, loop.samples, sampleRate, error))
+    if (! writeWav (loopFile, song.samples, sampleRate, format, error))
         return fail (error);
 
-    SetupOptions setup;
-    setup.program = "Everyday Chop";
+    constexpr int nameWidth = 20;
+    print ({});
+    print ("  " + loopFile.getFileName().paddedRight (' ', nameWidth) + "the input: " + juce::String (demoSongBars())
+           + " bars of drums and bass at " + juce::String (tempo, 0) + " bpm (" + juce::String (songSeconds, 1)
+           + " s), dry");
 
-    juce::AudioBuffer<float> sliced;
-    if (! render (bundle, loop, tempo, 512, false, setup, sliced, error)
-        || ! writeWav24 (slicedFile, sliced, sampleRate, error))
-        return fail (error);
+    double tailSeconds = 0.0;
+    for (const auto* program : programs)
+    {
+        SetupOptions setup;
+        setup.program = program;
 
-    print ("Demo loop:   " + loopFile.getFullPathName());
-    print ("Sliced:      " + slicedFile.getFullPathName() + "  (program \"Everyday Chop\", 120 bpm)");
+        juce::String summary;
+        const auto describeProgram = [&summary] (juce::AudioPluginInstance& instance)
+        {
+            summary = "program " + settingsreport::programText (instance) + ": "
+                      + settingsreport::valueText (instance, "freq") + " steps, "
+                      + settingsreport::valueText (instance, "slices") + " slices";
+            if (const auto beats = settingsreport::listeningBeats (instance))
+            {
+                const auto span = settingsreport::beatsText (*beats);
+                summary += "; listens during the first " + (span.startsWith ("1 ") ? span.substring (2) : span);
+            }
+        };
+
+        juce::AudioBuffer<float> sliced;
+        int tailSamples = 0;
+        const auto file = outputDir.getChildFile (slugOf (program) + ".wav");
+        if (! render (bundle, song, { tempo, 512, false, {} }, setup, describeProgram, sliced, tailSamples, error)
+            || ! writeRender (file, sliced, sampleRate, format, error))
+            return fail (error);
+
+        tailSeconds = tailSamples / sampleRate;
+        print ("  " + file.getFileName().paddedRight (' ', nameWidth) + summary);
+        if (const auto level = measurePeak (sliced); level.overFullScale > 0)
+            print (juce::String().paddedRight (' ', nameWidth + 2) + "peaks at " + decibelsText (level.peak)
+                   + ", above full scale: the float file keeps it");
+    }
+
+    print ({});
+    printAll ({
+        "Each sliced file is the loop through the plug-in, then its " + juce::String (tailSeconds, 1) + " s tail.",
+        "It starts by listening: the slicer replays the slices of the window before the current one, so",
+        "until its first window has gone by there is nothing yet to replay. At full wet that part is all",
+        "but silent, with a lower mix the dry input sounds through; the chopping starts after it.",
+        "Slice order and effects are rolled at random: every run of the demo is a new take.",
+    });
     return 0;
 }
 
-int runStateSave (const juce::File& bundle, const juce::File& output, SetupOptions setup)
+int runStateSave (const juce::File& bundle, const juce::File& output, SetupOptions setup, bool makeFolders)
 {
-    PluginLoader loader (bundle);
     juce::String error;
+    if (! prepareFolders ({ output }, makeFolders, error))
+        return fail (error);
+
+    print (labelled ("Bundle", bundle.getFullPathName()));
+
+    PluginLoader loader (bundle);
     auto instance = loader.createInstance (44100.0, 512, error);
     if (instance == nullptr)
         return fail (error);
@@ -334,25 +527,40 @@ int runStateSave (const juce::File& bundle, const juce::File& output, SetupOptio
     if (! applySetup (*instance, setup, error))
         return fail (error);
 
-    print ("Wrote " + output.getFullPathName());
+    printAll (settingsreport::describe (*instance));
+    print (labelled ("Wrote", output.getFullPathName()));
     return 0;
 }
 
-int runStateShow (const juce::File& stateFile)
+int runStateShow (const juce::File& bundle, const juce::File& stateFile)
 {
-    if (! stateFile.existsAsFile())
-        return fail ("state file not found: " + stateFile.getFullPathName());
-    if (stateFile.getSize() > maxStateFileSize)
-        return fail ("state file too large: " + stateFile.getFullPathName());
-
     juce::MemoryBlock block;
-    stateFile.loadFileAsData (block);
+    juce::String error;
+    if (! readStateBlock (stateFile, block, error))
+        return fail (error);
 
-    const auto xml = hoststate::pluginXml (block);
-    if (xml == nullptr)
-        return fail ("not a state file: " + stateFile.getFullPathName());
+    print (labelled ("Bundle", bundle.getFullPathName()));
+    print (labelled ("State", stateFile.getFullPathName()));
 
-    print (xml->toString());
+    PluginLoader loader (bundle);
+    auto instance = loader.createInstance (44100.0, 512, error);
+    if (instance == nullptr || ! loadStateFile (*instance, stateFile, error))
+        return fail (error);
+
+    printAll (settingsreport::describe (*instance));
+    print ({});
+    printParameters (*instance, false);
+    return 0;
+}
+
+int runStateShowXml (const juce::File& stateFile)
+{
+    juce::MemoryBlock block;
+    juce::String error;
+    if (! readStateBlock (stateFile, block, error))
+        return fail (error);
+
+    print (hoststate::pluginXml (block)->toString());
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WavFiles.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -25,6 +27,9 @@ struct RenderOptions
     double tempo = 120.0;
     int blockSize = 512;
     bool stopped = false;
+    WavSampleFormat format = WavSampleFormat::float32;
+    std::optional<double> tailSeconds; // the plug-in's own tail when empty
+    bool makeFolders = false; // create missing output folders
     SetupOptions setup;
 };
 
@@ -35,13 +40,21 @@ struct ScreenshotOptions
     double seconds = 4.0; // of the demo loop played before the picture
     SetupOptions setup;
 };
+// The longest tail a render takes, whatever the plug-in reports.
+constexpr double maxTailSeconds = 60.0;
 
 int runInfo (const juce::File& bundle);
 int runRender (const juce::File& bundle, const RenderOptions& options);
 int runDemo (const juce::File& bundle, const juce::File& outputDir);
-int runStateSave (const juce::File& bundle, const juce::File& output, SetupOptions setup);
-int runStateShow (const juce::File& stateFile);
+int runStateSave (const juce::File& bundle, const juce::File& output, SetupOptions setup, bool makeFolders);
+int runStateShow (const juce::File& bundle, const juce::File& stateFile);
+
+// The plug-in's XML inside a state file, as it is stored; needs no bundle.
+int runStateShowXml (const juce::File& stateFile);
 int runScreenshot (const juce::File& bundle, const ScreenshotOptions& options);
 
 // Prints "ondrel-host: MESSAGE" on the error stream and returns 1.
 int fail (const juce::String& message);
+
+// Prints "ondrel-host: warning: MESSAGE" on the error stream.
+void warn (const juce::String& message);

@@ -2,12 +2,25 @@
 
 #include "Signals.h"
 
-juce::AudioBuffer<float> makeDemoLoop (double sampleRate, double bpm, int bars, juce::int64 seed)
+namespace
 {
-    const auto loop = signalgen::makeDemoLoop (sampleRate, bpm, bars, seed);
-
-    juce::AudioBuffer<float> buffer (2, loop.numFrames());
-    buffer.copyFrom (0, 0, loop.left.data(), loop.numFrames());
-    buffer.copyFrom (1, 0, loop.right.data(), loop.numFrames());
+juce::AudioBuffer<float> toBuffer (const signalgen::StereoSignal& signal)
+{
+    juce::AudioBuffer<float> buffer (2, signal.numFrames());
+    buffer.copyFrom (0, 0, signal.left.data(), signal.numFrames());
+    buffer.copyFrom (1, 0, signal.right.data(), signal.numFrames());
     return buffer;
 }
+} // namespace
+
+juce::AudioBuffer<float> makeDemoLoop (double sampleRate, double bpm, int bars, juce::int64 seed)
+{
+    return toBuffer (signalgen::makeDemoLoop (sampleRate, bpm, bars, seed));
+}
+
+juce::AudioBuffer<float> makeDemoSong (double sampleRate, double bpm, juce::int64 seed)
+{
+    return toBuffer (signalgen::makeDemoSong (sampleRate, bpm, seed));
+}
+
+int demoSongBars() { return signalgen::demoSongBars; }

@@ -53,38 +53,85 @@ std::optional<double> parseNumber (const juce::String& text)
     return value;
 }
 
+juce::StringArray choiceTexts (const juce::AudioProcessorParameter& parameter)
+{
+    juce::StringArray texts;
+    if (isDiscrete (parameter))
+    {
+        const auto lastIndex = parameter.getNumSteps() - 1;
+        for (int i = 0; i <= lastIndex; ++i)
+            texts.add (parameter.getText ((float) i / (float) lastIndex, 64));
+    }
+    return texts;
+}
+
+juce::String choiceList (const juce::AudioProcessorParameter& parameter)
+{
+    juce::StringArray entries;
+    const auto texts = choiceTexts (parameter);
+    for (int i = 0; i < texts.size(); ++i)
+        entries.add (texts[i] + " (#" + juce::String (i) + ")");
+    return entries.joinIntoString (", ");
+}
+
+juce::String displayText (const juce::AudioProcessorParameter& parameter, float normalised)
+{
+    auto text = parameter.getText (normalised, 64).trim();
+
+    // A number printed with float's full precision ("5.0000000") is shown
+    // as a musician reads it: three decimals at most, one at least.
+    if (! isDiscrete (parameter) && text.fromFirstOccurrenceOf (".", false, false).length() > 3)
+        if (const auto number = parseNumber (text))
+        {
+            text = juce::String (*number, 3);
+            while (text.endsWithChar ('0') && ! text.fromLastOccurrenceOf (".", false, false).equalsIgnoreCase ("0"))
+                text = text.dropLastCharacters (1);
+        }
+
+    const auto label = parameter.getLabel().trim();
+    return label.isEmpty() ? text : text + " " + label;
+}
+
 std::optional<float> normalisedFor (const juce::AudioProcessorParameter& parameter, const juce::String& plainText,
                                     juce::String& error)
 {
     const auto name = parameter.getName (64);
-    const auto number = parseNumber (plainText);
+    const auto given = plainText.trim();
 
     if (isDiscrete (parameter))
     {
-        const auto lastIndex = parameter.getNumSteps() - 1;
+        // The texts the plug-in shows come first: "8" is the choice "8", not
+        // the ninth entry of a list.
+        const auto texts = choiceTexts (parameter);
+        const auto lastIndex = texts.size() - 1;
+        for (int i = 0; i <= lastIndex; ++i)
+            if (texts[i].equalsIgnoreCase (given))
+                return (float) i / (float) lastIndex;
 
-        if (number.has_value())
+        // A position in the list only in its own form, "#3".
+        if (given.startsWithChar ('#'))
         {
-            if (*number != std::floor (*number) || *number < 0.0 || *number > lastIndex)
-            {
-                error = "\"" + plainText + "\" is no value of " + name + " (0 to " + juce::String (lastIndex) + ")";
-                return std::nullopt;
-            }
-            return (float) (*number / lastIndex);
+            const auto position = parseNumber (given.substring (1));
+            if (position.has_value() && *position == std::floor (*position) && *position >= 0.0
+                && *position <= lastIndex)
+                return (float) (*position / lastIndex);
         }
 
-        // A choice given by its text, such as "1/8" or "On".
-        const auto value = parameter.getValueForText (plainText.trim());
-        if (parameter.getText (value, 64).equalsIgnoreCase (plainText.trim()))
-            return value;
-
-        error = "\"" + plainText + "\" is no value of " + name;
+        error = "\"" + given + "\" is no value of " + name + ": give one of " + texts.joinIntoString (", ")
+                + ", or a position #0 to #" + juce::String (lastIndex);
         return std::nullopt;
     }
 
+    // A number may carry the parameter's unit, as the listing shows it ("5 ms").
+    auto numberText = given;
+    const auto label = parameter.getLabel().trim();
+    if (label.isNotEmpty() && numberText.endsWithIgnoreCase (label))
+        numberText = numberText.dropLastCharacters (label.length()).trim();
+
+    const auto number = parseNumber (numberText);
     if (! number.has_value())
     {
-        error = "not a number: \"" + plainText + "\"";
+        error = "not a number: \"" + given + "\"";
         return std::nullopt;
     }
 
@@ -98,12 +145,49 @@ std::optional<float> normalisedFor (const juce::AudioProcessorParameter& paramet
         if (*number < juce::jmin (*lowest, *highest) - tolerance
             || *number > juce::jmax (*lowest, *highest) + tolerance)
         {
-            error = name + " takes " + juce::String (*lowest) + " to " + juce::String (*highest) + ", not "
-                    + plainText.trim();
+            error = name + " takes " + juce::String (*lowest) + " to " + juce::String (*highest) + ", not " + given;
             return std::nullopt;
         }
     }
 
-    return parameter.getValueForText (plainText.trim());
+    return parameter.getValueForText (numberText);
+}
+
+juce::String rangeText (const juce::AudioProcessorParameter& parameter)
+{
+    if (isDiscrete (parameter))
+        return juce::String (parameter.getNumSteps()) + " choices";
+    return displayText (parameter, 0.0f).upToFirstOccurrenceOf (" ", false, false) + " to "
+           + displayText (parameter, 1.0f);
+}
+
+const juce::StringArray& knownIds()
+{
+    static const juce::StringArray ids = []
+    {
+        juce::StringArray result { "freq", "lock", "length", "slices", "random", "mix", "feedback", "smooth" };
+        for (const auto& fx : effectNames())
+        {
+            result.add (fx + "_chance");
+            result.add (fx + "_amt");
+        }
+        return result;
+    }();
+    return ids;
+}
+
+const juce::StringArray& effectNames()
+{
+    static const juce::StringArray names { "double", "stretch", "pan",  "reverse", "reverb",
+                                           "filter", "flutter", "tape", "crush" };
+    return names;
+}
+
+juce::String textIdOf (const juce::HostedAudioProcessorParameter& parameter)
+{
+    for (const auto& id : knownIds())
+        if (vst3IdFor (id) == parameter.getParameterID())
+            return id;
+    return {};
 }
 } // namespace hostedparams

@@ -18,12 +18,35 @@ juce::HostedAudioProcessorParameter* find (juce::AudioPluginInstance& instance, 
 // True for a parameter with a fixed number of values (a choice or a switch).
 bool isDiscrete (const juce::AudioProcessorParameter& parameter);
 
-// The normalised value for a plain value given as text: a choice index (or
-// choice text) for discrete parameters, a number within the parameter's range
-// otherwise, converted by the plug-in's own text-to-value conversion. Empty,
-// with a message, for text that is no value of the parameter.
+// The normalised value for a plain value given as text. For discrete
+// parameters: one of the choice texts the plug-in shows ("1/4", "8", "On",
+// any case), or else a position in the list written "#N" (from #0). Otherwise
+// a number within the parameter's range, with or without its unit ("5 ms"),
+// converted by the plug-in's own text-to-value conversion. Empty, with a
+// message, for text that is no value of the parameter.
 std::optional<float> normalisedFor (const juce::AudioProcessorParameter& parameter, const juce::String& plainText,
                                     juce::String& error);
+
+// The texts of a discrete parameter's values in list order; empty for others.
+juce::StringArray choiceTexts (const juce::AudioProcessorParameter& parameter);
+
+// Both forms a discrete parameter's values take: "1/32 (#0), 1/16 (#1), ...".
+juce::String choiceList (const juce::AudioProcessorParameter& parameter);
+
+// A value as a musician reads it: the plug-in's text, a long float shortened
+// to at most three decimals, and the unit ("5.0 ms").
+juce::String displayText (const juce::AudioProcessorParameter& parameter, float normalised);
+
+// "0.5 to 20.0 ms" for a range of numbers, "8 choices" for a discrete parameter.
+juce::String rangeText (const juce::AudioProcessorParameter& parameter);
+
+// The text IDs the plug-in documents, in its order, and the names of its
+// nine effects, whose IDs are NAME_chance and NAME_amt.
+const juce::StringArray& knownIds();
+const juce::StringArray& effectNames();
+
+// The text ID among knownIds() of a hosted parameter; empty when none.
+juce::String textIdOf (const juce::HostedAudioProcessorParameter& parameter);
 
 // Brings host and plug-in into agreement after host edits or a program
 // change. JUCE's VST3 hosting sends the host's edits to the controller but,

@@ -3,11 +3,13 @@
 #include <cmath>
 
 juce::AudioBuffer<float> renderThrough (juce::AudioProcessor& processor, const juce::AudioBuffer<float>& input,
-                                        TransportPlayHead& playHead, const std::vector<int>& blockSizes)
+                                        TransportPlayHead& playHead, const std::vector<int>& blockSizes,
+                                        int tailSamples)
 {
     const int numIns = processor.getTotalNumInputChannels();
     const int numOuts = processor.getTotalNumOutputChannels();
-    const int length = input.getNumSamples();
+    const int inputLength = input.getNumSamples();
+    const int length = inputLength + juce::jmax (0, tailSamples);
     const int largestBlock = juce::jmax (1, processor.getBlockSize());
 
     juce::AudioBuffer<float> output (numOuts, length);
@@ -28,8 +30,9 @@ juce::AudioBuffer<float> renderThrough (juce::AudioProcessor& processor, const j
         work.setSize (work.getNumChannels(), blockSize, false, false, true);
         work.clear();
 
-        for (int ch = 0; ch < numIns && input.getNumChannels() > 0; ++ch)
-            work.copyFrom (ch, 0, input, juce::jmin (ch, input.getNumChannels() - 1), start, blockSize);
+        const auto fromInput = juce::jlimit (0, blockSize, inputLength - start);
+        for (int ch = 0; ch < numIns && input.getNumChannels() > 0 && fromInput > 0; ++ch)
+            work.copyFrom (ch, 0, input, juce::jmin (ch, input.getNumChannels() - 1), start, fromInput);
 
         midi.clear();
         processor.processBlock (work, midi);

@@ -4,7 +4,11 @@
 
 #include "Utf8.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -31,7 +35,21 @@ juce::String chunkName (int type)
         .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ");
 }
 
-juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize)
+// What the header scan learns of the format and the audio, for the formats
+// that JUCE's reader does not read itself (64-bit float).
+struct HeaderFacts
+{
+    int formatTag = 0;
+    int channels = 0;
+    double sampleRate = 0.0;
+    int bitsPerSample = 0;
+    bool floatSubFormat = false; // WAVE_FORMAT_EXTENSIBLE with the IEEE float sub-format
+    juce::int64 dataStart = -1, dataSize = 0;
+
+    bool isFloat64() const { return bitsPerSample == 64 && (formatTag == 3 || floatSubFormat); }
+};
+
+juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize, HeaderFacts& facts)
 {
     const auto fourCC = [] (const char* text) { return (int) juce::ByteOrder::littleEndianInt (text); };
 
@@ -64,9 +82,25 @@ juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize)
 
         if (type == fourCC ("fmt ") && length >= 4)
         {
-            in.readShort(); // the format tag
-            if (const auto channels = (int) (juce::uint16) in.readShort(); channels > maxChannels)
+            const auto tag = (int) (juce::uint16) in.readShort();
+            const auto channels = (int) (juce::uint16) in.readShort();
+            if (channels > maxChannels)
                 return "unsupported WAV format (" + juce::String (channels) + " channels)";
+
+            if (facts.formatTag == 0 && length >= 16)
+            {
+                facts.formatTag = tag;
+                facts.channels = channels;
+                facts.sampleRate = (double) (juce::uint32) in.readInt();
+                in.skipNextBytes (6); // bytes per second, bytes per frame
+                facts.bitsPerSample = (int) (juce::uint16) in.readShort();
+                // The sub-format's first two bytes name it: 3 is IEEE float.
+                if (tag == 0xfffe && length >= 40)
+                {
+                    in.skipNextBytes (8); // extension size, valid bits, speaker mask
+                    facts.floatSubFormat = in.readShort() == 3;
+                }
+            }
         }
 
         auto size = length;
@@ -74,6 +108,11 @@ juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize)
         {
             if (isRF64 && length == 0xffffffff)
                 size = rf64DataSize;
+            if (facts.dataStart < 0)
+            {
+                facts.dataStart = position + 8;
+                facts.dataSize = size;
+            }
             if (size < 0 || size > left)
                 return {}; // the audio is cut short: left to the check of its length
         }
@@ -105,6 +144,88 @@ juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize)
 
     return {};
 }
+
+juce::String durationText (double seconds)
+{
+    const auto minutes = (int) (seconds / 60.0);
+    return juce::String (minutes) + " min " + juce::String ((int) (seconds - minutes * 60.0)) + " s";
+}
+
+// The shape checks every reader's result must pass; empty when it does.
+juce::String findShapeProblem (int channels, int bitsPerSample, double rate, juce::int64 frames,
+                               juce::int64 bytesPerFrame, juce::int64 fileSize)
+{
+    if (channels < 1 || channels > maxChannels || bitsPerSample < 8)
+        return "unsupported WAV format (" + juce::String (channels) + " channels, " + juce::String (bitsPerSample)
+               + " bits)";
+
+    if (! std::isfinite (rate) || rate < 1000.0 || rate > 768000.0)
+        return "unsupported sample rate " + juce::String (rate);
+
+    if (frames <= 0)
+        return "WAV file holds no audio";
+
+    if (frames > maxFrames)
+        return "WAV file too long (" + juce::String (frames) + " frames, " + durationText ((double) frames / rate)
+               + "; the limit is " + juce::String (maxFrames) + " frames, " + durationText ((double) maxFrames / rate)
+               + " at its rate)";
+
+    if (frames * bytesPerFrame > fileSize)
+        return "truncated WAV file";
+
+    return {};
+}
+
+// JUCE's WAV reader stops at 32 bits: 64-bit float audio is read here,
+// converted to 32-bit float.
+bool readFloat64 (juce::InputStream& in, const HeaderFacts& facts, juce::int64 fileSize, WavAudio& result,
+                  juce::String& error)
+{
+    const auto bytesPerFrame = (juce::int64) facts.channels * 8;
+    const auto frames = facts.dataStart < 0 || facts.channels < 1 ? 0 : facts.dataSize / bytesPerFrame;
+
+    if (const auto problem = findShapeProblem (facts.channels, 64, facts.sampleRate, frames, bytesPerFrame,
+                                               fileSize - juce::jmax ((juce::int64) 0, facts.dataStart));
+        problem.isNotEmpty())
+    {
+        error = problem;
+        return false;
+    }
+
+    result.samples.setSize (facts.channels, (int) frames);
+    result.sampleRate = facts.sampleRate;
+
+    if (! in.setPosition (facts.dataStart))
+    {
+        error = "could not read the audio";
+        return false;
+    }
+
+    constexpr int framesPerRead = 4096;
+    std::vector<char> bytes ((size_t) (bytesPerFrame * framesPerRead));
+
+    for (int start = 0; start < (int) frames; start += framesPerRead)
+    {
+        const auto count = juce::jmin (framesPerRead, (int) frames - start);
+        const auto wanted = (int) (count * bytesPerFrame);
+        if (in.read (bytes.data(), wanted) != wanted)
+        {
+            error = "could not read the audio";
+            return false;
+        }
+
+        for (int i = 0; i < count; ++i)
+            for (int ch = 0; ch < facts.channels; ++ch)
+            {
+                const auto word = juce::ByteOrder::littleEndianInt64 (bytes.data() + (i * facts.channels + ch) * 8);
+                double value;
+                std::memcpy (&value, &word, sizeof (value));
+                result.samples.setSample (ch, start + i, (float) value);
+            }
+    }
+
+    return true;
+}
 } // namespace
 
 bool readWav (const juce::File& file, WavAudio& result, juce::String& error)
@@ -130,11 +251,23 @@ bool readWav (const juce::File& file, WavAudio& result, juce::String& error)
         return false;
     }
 
-    if (const auto problem = findHeaderProblem (*stream, file.getSize()); problem.isNotEmpty())
+    HeaderFacts facts;
+    if (const auto problem = findHeaderProblem (*stream, file.getSize(), facts); problem.isNotEmpty())
     {
         error = problem + ": " + path;
         return false;
     }
+
+    if (facts.isFloat64())
+    {
+        if (! readFloat64 (*stream, facts, file.getSize(), result, error))
+        {
+            error += ": " + path;
+            return false;
+        }
+        return true;
+    }
+
     stream->setPosition (0);
 
     juce::WavAudioFormat wav;
@@ -148,30 +281,13 @@ bool readWav (const juce::File& file, WavAudio& result, juce::String& error)
     const auto channels = (int) reader->numChannels;
     const auto frames = reader->lengthInSamples;
     const auto rate = reader->sampleRate;
-
-    if (channels < 1 || channels > maxChannels || reader->bitsPerSample < 8)
-    {
-        error = "unsupported WAV format (" + juce::String (channels) + " channels, "
-                + juce::String (reader->bitsPerSample) + " bits): " + path;
-        return false;
-    }
-
-    if (! std::isfinite (rate) || rate < 1000.0 || rate > 768000.0)
-    {
-        error = "unsupported sample rate " + juce::String (rate) + " in " + path;
-        return false;
-    }
-
-    if (frames <= 0)
-    {
-        error = "WAV file holds no audio: " + path;
-        return false;
-    }
-
     const auto bytesPerFrame = (juce::int64) channels * (juce::int64) (reader->bitsPerSample / 8);
-    if (frames > maxFrames || frames * bytesPerFrame > file.getSize())
+
+    if (const auto problem =
+            findShapeProblem (channels, (int) reader->bitsPerSample, rate, frames, bytesPerFrame, file.getSize());
+        problem.isNotEmpty())
     {
-        error = frames > maxFrames ? "WAV file too long: " + path : "truncated WAV file: " + path;
+        error = problem + ": " + path;
         return false;
     }
 
@@ -187,57 +303,91 @@ bool readWav (const juce::File& file, WavAudio& result, juce::String& error)
     return true;
 }
 
-bool writeWav24 (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate,
-                 juce::String& error)
+juce::String describe (WavSampleFormat format)
+{
+    switch (format)
+    {
+        case WavSampleFormat::float32:
+            return "32-bit float";
+        case WavSampleFormat::int24:
+            return "24-bit";
+        case WavSampleFormat::int16:
+            return "16-bit";
+    }
+    return {};
+}
+
+bool isInteger (WavSampleFormat format) { return format != WavSampleFormat::float32; }
+
+PeakReport measurePeak (const juce::AudioBuffer<float>& samples)
+{
+    PeakReport report;
+    for (int ch = 0; ch < samples.getNumChannels(); ++ch)
+    {
+        const auto* data = samples.getReadPointer (ch);
+        for (int i = 0; i < samples.getNumSamples(); ++i)
+        {
+            const auto magnitude = std::abs (data[i]);
+            report.peak = juce::jmax (report.peak, magnitude);
+            report.overFullScale += magnitude > 1.0f ? 1 : 0;
+        }
+    }
+    return report;
+}
+
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate,
+               WavSampleFormat format, juce::String& error)
 {
     const auto path = file.getFullPathName();
+    const auto cannot = [&path, &error] (const juce::String& reason)
+    {
+        error = "cannot write " + path + ": " + reason;
+        return false;
+    };
 
     if (samples.getNumChannels() < 1 || ! (sampleRate > 0.0))
-    {
-        error = "nothing to write to " + path;
-        return false;
-    }
+        return cannot ("nothing to write");
+    if (file.isDirectory())
+        return cannot ("it is a folder");
+    if (! file.getParentDirectory().isDirectory())
+        return cannot ("there is no folder " + file.getParentDirectory().getFullPathName());
 
-    if (file.isDirectory() || ! file.getParentDirectory().createDirectory())
-    {
-        error = "cannot write " + path;
-        return false;
-    }
+    const auto bits = format == WavSampleFormat::float32 ? 32 : format == WavSampleFormat::int24 ? 24 : 16;
 
-    // Written beside the target and moved over it, so a failed write leaves
-    // no half file behind.
+    // Written beside the target and renamed over it, so a failed write leaves
+    // the target as it was and no half file behind.
     juce::TemporaryFile temp (file);
     {
         auto stream = std::make_unique<juce::FileOutputStream> (temp.getFile());
         if (! stream->openedOk())
-        {
-            error = "cannot write " + path;
-            return false;
-        }
+            return cannot (stream->getStatus().getErrorMessage());
 
         juce::WavAudioFormat wav;
+        auto* output = stream.get();
         std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (stream.get(), sampleRate, (unsigned int) samples.getNumChannels(), 24, {}, 0));
+            wav.createWriterFor (output, sampleRate, (unsigned int) samples.getNumChannels(), bits, {}, 0));
         if (writer == nullptr)
-        {
-            error = "cannot write a WAV file at " + juce::String (sampleRate) + " Hz: " + path;
-            return false;
-        }
+            return cannot ("no WAV file at " + juce::String (sampleRate) + " Hz");
 
         stream.release(); // the writer owns the stream now
 
-        if (! writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()))
+        // The stream keeps the system's reason for a failed write; the final
+        // flush writes the header and the last buffered bytes.
+        if (! writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()) || ! writer->flush()
+            || output->getStatus().failed())
         {
-            error = "failed writing " + path;
-            return false;
+            const auto reason = output->getStatus().getErrorMessage();
+            return cannot (reason.isNotEmpty() ? reason : juce::String ("the write was cut short"));
         }
     }
 
-    if (! temp.overwriteTargetFileWithTemporary())
-    {
-        error = "cannot replace " + path;
-        return false;
-    }
+    const auto expectedBytes = (juce::int64) samples.getNumSamples() * samples.getNumChannels() * (bits / 8) + 44;
+    if (temp.getFile().getSize() < expectedBytes)
+        return cannot ("the write was cut short (" + juce::String (temp.getFile().getSize()) + " of at least "
+                       + juce::String (expectedBytes) + " bytes)");
+
+    if (std::rename (temp.getFile().getFullPathName().toRawUTF8(), path.toRawUTF8()) != 0)
+        return cannot (std::strerror (errno));
 
     return true;
 }

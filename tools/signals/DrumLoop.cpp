@@ -20,23 +20,6 @@ double framesPerSixteenth (const DrumLoopSettings& settings) noexcept
     return settings.sampleRate * 60.0 / settings.bpm / 4.0;
 }
 
-void scaleToPeak (StereoSignal& signal, float target)
-{
-    float peak = 0.0f;
-    for (size_t i = 0; i < signal.left.size(); ++i)
-        peak = std::max ({ peak, std::abs (signal.left[i]), std::abs (signal.right[i]) });
-
-    if (peak > 0.0f)
-    {
-        const auto gain = target / peak;
-        for (size_t i = 0; i < signal.left.size(); ++i)
-        {
-            signal.left[i] *= gain;
-            signal.right[i] *= gain;
-        }
-    }
-}
-
 StereoSignal play (const DrumLoopSettings& settings, const DrumKit& kit, RandomSource& random, int numFrames,
                    int numBars, Ends ends)
 {
@@ -79,6 +62,23 @@ StereoSignal play (const DrumLoopSettings& settings, const DrumKit& kit, RandomS
     return signal;
 }
 } // namespace
+
+void scaleToPeak (StereoSignal& signal, float target)
+{
+    float peak = 0.0f;
+    for (size_t i = 0; i < signal.left.size(); ++i)
+        peak = std::max ({ peak, std::abs (signal.left[i]), std::abs (signal.right[i]) });
+
+    if (peak > 0.0f)
+    {
+        const auto gain = target / peak;
+        for (size_t i = 0; i < signal.left.size(); ++i)
+        {
+            signal.left[i] *= gain;
+            signal.right[i] *= gain;
+        }
+    }
+}
 
 StereoSignal renderDrums (const DrumLoopSettings& settings, const DrumKit& kit, RandomSource& random, int numFrames)
 {

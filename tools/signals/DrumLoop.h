@@ -54,6 +54,10 @@ struct DrumLoopSettings
     bool humanise = false;
 };
 
+// Scales both channels by one gain so that the loudest sample of either is
+// target; a silent signal stays silent.
+void scaleToPeak (StereoSignal& signal, float target);
+
 // numFrames of the pattern; a hit that runs past the end is cut there.
 StereoSignal renderDrums (const DrumLoopSettings& settings, const DrumKit& kit, RandomSource& random, int numFrames);
 

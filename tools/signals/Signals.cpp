@@ -1,5 +1,6 @@
 #include "Signals.h"
 
+#include "BassLine.h"
 #include "DrumKits.h"
 #include "DrumLoop.h"
 #include "RandomSources.h"
@@ -33,6 +34,33 @@ const DrumHit demoBarB[] = { { 0, Drum::kick, 1.0f },      { 7, Drum::kick, 0.7f
                              { 4, Drum::closedHat, 0.8f }, { 6, Drum::closedHat, 0.5f },  { 7, Drum::closedHat, 0.3f },
                              { 8, Drum::closedHat, 0.8f }, { 10, Drum::closedHat, 0.5f }, { 12, Drum::closedHat, 0.8f },
                              { 14, Drum::openHat, 0.6f } };
+
+// Bar C: the hats on every sixteenth, a syncopated kick and an open hat on the
+// "and" of two.
+const DrumHit demoBarC[] = {
+    { 0, Drum::kick, 1.0f },        { 3, Drum::kick, 0.7f },        { 8, Drum::kick, 0.9f },
+    { 14, Drum::kick, 0.75f },      { 4, Drum::snare, 1.0f },       { 12, Drum::snare, 1.0f },
+    { 0, Drum::closedHat, 0.8f },   { 1, Drum::closedHat, 0.35f },  { 2, Drum::closedHat, 0.55f },
+    { 3, Drum::closedHat, 0.35f },  { 4, Drum::closedHat, 0.8f },   { 5, Drum::closedHat, 0.35f },
+    { 6, Drum::openHat, 0.6f },     { 8, Drum::closedHat, 0.8f },   { 9, Drum::closedHat, 0.35f },
+    { 10, Drum::closedHat, 0.55f }, { 11, Drum::closedHat, 0.35f }, { 12, Drum::closedHat, 0.8f },
+    { 13, Drum::closedHat, 0.35f }, { 14, Drum::closedHat, 0.55f }, { 15, Drum::closedHat, 0.35f },
+};
+
+// Bar D: a fill, a snare roll rising into the next bar.
+const DrumHit demoBarD[] = {
+    { 0, Drum::kick, 1.0f },      { 6, Drum::kick, 0.7f },      { 8, Drum::kick, 0.9f },
+    { 4, Drum::snare, 1.0f },     { 10, Drum::snare, 0.5f },    { 11, Drum::snare, 0.45f },
+    { 12, Drum::snare, 0.7f },    { 13, Drum::snare, 0.6f },    { 14, Drum::snare, 0.85f },
+    { 15, Drum::snare, 1.0f },    { 0, Drum::closedHat, 0.8f }, { 2, Drum::closedHat, 0.5f },
+    { 4, Drum::closedHat, 0.8f }, { 6, Drum::closedHat, 0.5f }, { 8, Drum::openHat, 0.7f },
+};
+
+// The bass: one figure of root, octave and fifth, on a new root every bar.
+const BassStep demoBass[] = {
+    { 0, 3, 0, 1.0f }, { 3, 2, 0, 0.75f }, { 6, 2, 12, 0.7f },
+    { 8, 3, 0, 0.9f }, { 11, 2, 7, 0.7f }, { 14, 2, 12, 0.6f },
+};
 } // namespace
 
 StereoSignal makeNoise (int numFrames, uint32_t seed)
@@ -78,6 +106,32 @@ StereoSignal makeDemoLoop (double sampleRate, double bpm, int bars, int64_t seed
     Lcg48 random (seed);
     auto signal = renderDrumLoop (settings, DrivenKit(), random, std::clamp (bars, 1, 64));
     signal.name = "demo";
+    return signal;
+}
+
+StereoSignal makeDemoSong (double sampleRate, double bpm, int64_t seed)
+{
+    DrumLoopSettings drums;
+    drums.sampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    drums.bpm = bpm > 0.0 ? bpm : 120.0;
+    drums.bars = { demoBarA, demoBarB, demoBarA, demoBarC, demoBarA, demoBarB, demoBarC, demoBarD };
+    drums.peak = 0.8f;
+    drums.humanise = true;
+
+    Lcg48 random (seed);
+    auto signal = renderDrumLoop (drums, DrivenKit(), random, demoSongBars);
+
+    // A minor, F, C, G, each for two bars, the last turning on E.
+    BassLineSettings bass;
+    bass.sampleRate = drums.sampleRate;
+    bass.bpm = drums.bpm;
+    bass.pattern = demoBass;
+    bass.roots = { 45, 45, 41, 41, 48, 48, 43, 40 };
+    bass.level = 0.35f;
+    addBassLine (bass, signal);
+
+    scaleToPeak (signal, 0.89f);
+    signal.name = "demo song";
     return signal;
 }
 } // namespace signalgen

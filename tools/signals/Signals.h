@@ -21,4 +21,13 @@ StereoSignal makeDrumLoop (int numFrames, double sampleRate, double bpm);
 // the hats' timing varied a little; tails wrap round so the loop repeats
 // without a seam; peak about -1 dBFS. The same seed gives the same samples.
 StereoSignal makeDemoLoop (double sampleRate, double bpm, int bars, int64_t seed);
+
+constexpr int demoSongBars = 8;
+
+// The demo the host tool renders through the plug-in: demoSongBars bars in
+// 4/4 of the same kit, its bars A, B, A, C (sixteenth hats, a syncopated kick),
+// A, B, C and D (a snare fill), over a synth bass that moves through A minor,
+// F, C and G; tails wrap round so the loop repeats without a seam; peak about
+// -1 dBFS. The same seed gives the same samples.
+StereoSignal makeDemoSong (double sampleRate, double bpm, int64_t seed);
 } // namespace signalgen

@@ -1,0 +1,45 @@
+#include "PluginLocation.h"
+
+namespace pluginlocation
+{
+juce::Array<juce::File> bundleCandidates (const juce::File& executable, const Layout& layout)
+{
+    const auto folder = executable.getParentDirectory();
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    juce::Array<juce::File> candidates;
+    candidates.add (folder.getChildFile (layout.bundleName));
+    if (layout.bundleFromExecutable.isNotEmpty())
+        candidates.add (folder.getChildFile (layout.bundleFromExecutable));
+    candidates.add (home.getChildFile (".vst3").getChildFile (layout.bundleName));
+    candidates.add (juce::File ("/usr/local/lib/vst3").getChildFile (layout.bundleName));
+    candidates.add (juce::File ("/usr/lib/vst3").getChildFile (layout.bundleName));
+    return candidates;
+}
+
+std::optional<juce::File> findBundle (const juce::File& executable, const Layout& layout)
+{
+    for (const auto& candidate : bundleCandidates (executable, layout))
+        if (candidate.isDirectory())
+            return candidate;
+    return std::nullopt;
+}
+
+std::optional<juce::File> buildTreeOf (const juce::File& executable, const Layout& layout)
+{
+    if (layout.buildRootFromExecutable.isEmpty())
+        return std::nullopt;
+
+    const auto root = executable.getParentDirectory().getChildFile (layout.buildRootFromExecutable);
+    if (root.getChildFile ("CMakeCache.txt").existsAsFile())
+        return root;
+    return std::nullopt;
+}
+
+juce::File defaultDemoFolder (const juce::File& executable, const juce::File& workingFolder, const Layout& layout)
+{
+    if (const auto root = buildTreeOf (executable, layout))
+        return root->getChildFile ("demo");
+    return workingFolder.getChildFile ("ondrel-demo");
+}
+} // namespace pluginlocation
