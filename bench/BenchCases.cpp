@@ -1,6 +1,7 @@
 #include "BenchCases.h"
 
 #include "AllocationCounter.h"
+#include "BenchExport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -676,5 +677,7 @@ void registerBenchmarks (const RunLength& run, const std::vector<const StereoSig
                                       [rate] (benchmark::State& state) { runMemory (state, rate); })
             ->Iterations (1)
             ->Unit (benchmark::kMillisecond);
+
+    registerExportBenchmarks();
 }
 } // namespace bench

@@ -166,12 +166,25 @@ struct MemoryResult
     uint64_t secondPrepareReleases = 0;
 };
 
+// The slice export of the longest slice at one rate, each a median of runs.
+struct ExportResult
+{
+    double rate = 0.0;
+    int frames = 0;
+    double plainCopyMs = 0.0; // memcpy of the same samples (2 x frames floats)
+    double sliceCopyMs = 0.0; // SliceEngine::copySlice alone
+    double exportMs = 0.0; // the whole export: copy, WAV file written and checked
+    juce::int64 fileBytes = 0;
+    bool written = false;
+};
+
 struct Results
 {
     std::map<std::string, CaseResult> references; // key: "reverb/noise", "copy/drums"
     std::vector<CaseResult> cases; // in run order
     std::vector<ScalingResult> scaling;
     std::vector<MemoryResult> memory;
+    std::vector<ExportResult> exports;
 };
 
 Results& results();

@@ -192,6 +192,26 @@ void printMemory (std::FILE* out)
                       (unsigned long long) memory.secondPrepareReleases);
 }
 
+void printExports (std::FILE* out)
+{
+    if (results().exports.empty())
+        return;
+
+    std::fprintf (out, "\n### Slice export (the longest slice, half the ring; medians)\n\n");
+    std::fprintf (out,
+                  "Runs on the message thread inside the drag gesture. Plain copy: memcpy of the same samples into "
+                  "a buffer; slice copy: SliceEngine::copySlice; export: the copy, the 24-bit WAV file written, "
+                  "checked and closed.\n\n");
+    std::fprintf (out, "| rate | frames | file | plain copy | slice copy | x plain copy | export | x plain copy |\n");
+    std::fprintf (out, "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n");
+
+    for (const auto& e : results().exports)
+        std::fprintf (out, "| %.0f Hz | %d | %s | %.2f ms | %.2f ms | %s | %.1f ms | %s |\n", e.rate, e.frames,
+                      e.written ? bytesText ((uint64_t) e.fileBytes).c_str() : "NOT WRITTEN", e.plainCopyMs,
+                      e.sliceCopyMs, ratioText (e.sliceCopyMs, e.plainCopyMs).c_str(), e.exportMs,
+                      ratioText (e.exportMs, e.plainCopyMs).c_str());
+}
+
 std::vector<Target> evaluateTargets (const RunLength& run)
 {
     std::vector<Target> targets;
@@ -317,6 +337,7 @@ bool printSummary (std::FILE* out, const RunLength& run, bool realtimePriority)
     printReferences (out);
     printScaling (out);
     printMemory (out);
+    printExports (out);
 
     const auto targets = evaluateTargets (run);
     std::fprintf (out, "\n### Targets\n\n");

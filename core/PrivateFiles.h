@@ -62,7 +62,7 @@ public:
 private:
     juce::File folder;
     bool usable = false;
-    int descriptor = -1; // the open folder, on POSIX systems
+    [[maybe_unused]] int descriptor = -1; // the open folder, on POSIX systems only
 
     JUCE_DECLARE_NON_COPYABLE (PrivateFolder)
 };

@@ -304,3 +304,23 @@ TEST (HostToolCommandLine, ShortOptionsWorkAndMistakesAreNamed)
     ASSERT_EQ (made.exitCode, 0) << made.output;
     EXPECT_TRUE ((work / "new/out.wav").existsAsFile());
 }
+
+TEST (HostToolSliceExport, TheSliceOfTheLastCaptureIsExportedAndItsPathPrintedLast)
+{
+    Folder work ("export");
+    write (work / "in.wav", noise (3.0));
+
+    const auto result = run (work.root, { "export-slice", "in.wav", "2", "--program", "Init" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("Bundle:   " + bundle().getFullPathName())) << result.output;
+
+    juce::StringArray lines;
+    lines.addLines (result.output.trimEnd());
+    const juce::File exported (lines[lines.size() - 1]);
+    ASSERT_TRUE (exported.existsAsFile()) << result.output;
+
+    // No tail by default: the last capture holds the input, not silence.
+    const auto slice = read (exported);
+    EXPECT_GT (slice.samples.getRMSLevel (0, 0, slice.samples.getNumSamples()), 0.05f);
+    exported.deleteFile();
+}

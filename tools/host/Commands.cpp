@@ -9,6 +9,7 @@
 #include "PluginLoader.h"
 #include "Renderer.h"
 #include "SettingsReport.h"
+#include "SliceExportClient.h"
 #include "WavFiles.h"
 #include "WindowCapture.h"
 
@@ -191,11 +192,15 @@ struct RenderRequest
     std::optional<double> tailSeconds; // the plug-in's own when empty
 };
 
+// What a command does with the instance after it rendered, while it is still
+// prepared; false with a message on failure.
+using AfterRender = std::function<bool (juce::AudioPluginInstance&, juce::String&)>;
+
 // Renders audio at its own rate through a new instance set up as asked, and
 // then the tail. `inspect` sees the instance once it is set up, before audio.
 bool render (const juce::File& bundle, const WavAudio& input, const RenderRequest& request, const SetupOptions& setup,
              const std::function<void (juce::AudioPluginInstance&)>& inspect, juce::AudioBuffer<float>& output,
-             int& tailSamples, juce::String& error)
+             int& tailSamples, juce::String& error, const AfterRender& afterRender = {})
 {
     const auto channels = input.samples.getNumChannels();
     if (channels > 2)
@@ -233,15 +238,17 @@ bool render (const juce::File& bundle, const WavAudio& input, const RenderReques
     playHead.setPlaying (! request.stopped);
     output = renderThrough (*instance, input.samples, playHead, { request.blockSize }, tailSamples);
 
+    const bool finite = isFinite (output);
+    const bool done = finite && (afterRender == nullptr || afterRender (*instance, error));
     instance->releaseResources();
 
-    if (! isFinite (output))
+    if (! finite)
     {
         error = "the plug-in produced non-finite samples";
         return false;
     }
 
-    return true;
+    return done;
 }
 
 // Writes a render and says what went into the file; an integer format that
@@ -436,6 +443,46 @@ int runRender (const juce::File& bundle, const RenderOptions& options)
         print (labelled ("", "above full scale, kept by the float file: lower the level before an integer export"));
     if (stateOut.has_value())
         print (labelled ("State", stateOut->getFullPathName()));
+    return 0;
+}
+
+int runExportSlice (const juce::File& bundle, const ExportSliceOptions& options)
+{
+    const auto& renderOptions = options.render;
+    WavAudio input;
+    juce::String error;
+    if (! readWav (renderOptions.input, input, error))
+        return fail (error);
+
+    const auto& stateOut = renderOptions.setup.stateOut;
+    if (stateOut.has_value() && outputfiles::isSameFile (*stateOut, renderOptions.input))
+        return fail ("--save-state " + stateOut->getFullPathName() + " is the input file");
+    if (stateOut.has_value() && ! prepareFolders ({ *stateOut }, renderOptions.makeFolders, error))
+        return fail (error);
+
+    print (labelled ("Bundle", bundle.getFullPathName()));
+
+    juce::String path;
+    const auto exportSlice = [&] (juce::AudioPluginInstance& instance, juce::String& message)
+    {
+        path = exportSliceThrough (instance, options.sliceNumber - 1, message);
+        return path.isNotEmpty();
+    };
+
+    // No tail unless asked for: the slice comes from the last capture, which
+    // captures of the tail's silence would replace.
+    const RenderRequest request { renderOptions.tempo, renderOptions.blockSize, renderOptions.stopped,
+                                  renderOptions.tailSeconds.value_or (0.0) };
+    const auto describeSetup = [] (juce::AudioPluginInstance& instance)
+    { printAll (settingsreport::describe (instance)); };
+
+    juce::AudioBuffer<float> output;
+    int tailSamples = 0;
+    if (! render (bundle, input, request, renderOptions.setup, describeSetup, output, tailSamples, error, exportSlice))
+        return fail (error);
+
+    // The path alone on the last line, for scripts.
+    print (path);
     return 0;
 }
 

@@ -43,9 +43,19 @@ struct ScreenshotOptions
 // The longest tail a render takes, whatever the plug-in reports.
 constexpr double maxTailSeconds = 60.0;
 
+// Renders as RenderOptions say (its output file and format unused, no tail
+// unless asked for), then has the plug-in export one slice of its last
+// capture.
+struct ExportSliceOptions
+{
+    RenderOptions render;
+    int sliceNumber = 1; // 1 for the first slice, as in the file's name
+};
+
 int runInfo (const juce::File& bundle);
 int runRender (const juce::File& bundle, const RenderOptions& options);
 int runDemo (const juce::File& bundle, const juce::File& outputDir);
+int runExportSlice (const juce::File& bundle, const ExportSliceOptions& options);
 int runStateSave (const juce::File& bundle, const juce::File& output, SetupOptions setup, bool makeFolders);
 int runStateShow (const juce::File& bundle, const juce::File& stateFile);
 

@@ -28,6 +28,9 @@ Usage:
   ondrel-host render IN.wav OUT.wav [--tempo BPM] [--block N] [--program K] [--set ID=VALUE ...]
                      [--state FILE] [--save-state FILE] [--stopped] [--format float|24|16]
                      [--tail SECONDS] [--mkdir]
+  ondrel-host export-slice IN.wav SLICE [--tempo BPM] [--block N] [--program K]
+                     [--set ID=VALUE ...] [--state FILE] [--save-state FILE] [--stopped]
+                     [--tail SECONDS]
   ondrel-host demo [OUT_DIR]
   ondrel-host state save FILE [--program K] [--set ID=VALUE ...] [--state FILE] [--mkdir]
   ondrel-host state show FILE [--xml]
@@ -45,6 +48,11 @@ and /usr/lib/vst3; every command prints the one it loaded.
                      transport, then its tail, and writes OUT.wav; prints the program and every
                      setting used. OUT.wav may not be IN.wav (nor a link to it); its folder must
                      exist (or add --mkdir)
+  export-slice       plays IN.wav through the plug-in as render does (with no tail unless
+                     asked for), then has the plug-in export slice SLICE (1 for the first) of
+                     its last capture as a WAV file, the export that dragging the slice out of
+                     its slice strip makes, and prints the file's path on the last line (in the
+                     folder "Tessel" inside the temporary folder)
   demo               renders an eight-bar loop of drums and bass through several factory programs
                      into OUT_DIR (default: demo in the build tree, else ./ondrel-demo): the loop as
                      demo-loop.wav and one file per program, named after it (everyday-chop.wav, ...)
@@ -287,6 +295,21 @@ bool parseRenderOption (const juce::String& word, Arguments& args, RenderOptions
     return true;
 }
 
+// Reads the options of a render into options and the other words into
+// positional; false with a message on a bad option.
+bool parseRenderOptions (Arguments& args, RenderOptions& options, juce::StringArray& positional, juce::String& error)
+{
+    while (! args.empty())
+    {
+        const auto word = args.take();
+        if (! looksLikeOption (word))
+            positional.add (word);
+        else if (! parseRenderOption (word, args, options, error))
+            return false;
+    }
+    return true;
+}
+
 int run (juce::StringArray words)
 {
     words = normalised (words);
@@ -355,15 +378,8 @@ int run (juce::StringArray words)
     {
         RenderOptions options;
         juce::StringArray files;
-
-        while (! args.empty())
-        {
-            const auto word = args.take();
-            if (! looksLikeOption (word))
-                files.add (word);
-            else if (! parseRenderOption (word, args, options, error))
-                return fail (error);
-        }
+        if (! parseRenderOptions (args, options, files, error))
+            return fail (error);
 
         if (files.size() != 2)
             return fail ("render takes IN.wav and OUT.wav (see ondrel-host help)");
@@ -408,6 +424,25 @@ int run (juce::StringArray words)
         options.output = fileArgument (files[0]);
         const auto found = bundle();
         return found.has_value() ? runScreenshot (*found, options) : 1;
+    }
+
+    if (command == "export-slice")
+    {
+        ExportSliceOptions options;
+        juce::StringArray positional;
+        if (! parseRenderOptions (args, options.render, positional, error))
+            return fail (error);
+
+        if (positional.size() != 2)
+            return fail ("export-slice takes IN.wav and SLICE (see ondrel-host help)");
+
+        // A capture window holds at most 16 slices.
+        if (! parseInteger (positional[1], 1, 16, "SLICE", options.sliceNumber, error))
+            return fail (error);
+
+        options.render.input = fileArgument (positional[0]);
+        const auto found = bundle();
+        return found.has_value() ? runExportSlice (*found, options) : 1;
     }
 
     if (command == "state")
