@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command inside its own X session: a fresh Xvfb with a small window
 # manager (JUCE 7 stops with an X "BadAtom" error when it opens a window on a
-# bare Xvfb without one), torn down afterwards.
+# bare Xvfb without one), torn down afterwards. The screen holds a plug-in
+# window at its largest size.
 #   tests/window/with-display.sh <command> [arguments...]
 set -euo pipefail
 
@@ -24,7 +25,7 @@ trap cleanup EXIT
 display=""
 for number in $(seq 91 160); do
     : > "$numberFile"
-    Xvfb ":$number" -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3> "$numberFile" > /dev/null 2>&1 &
+    Xvfb ":$number" -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp -noreset 3> "$numberFile" > /dev/null 2>&1 &
     xvfb=$!
     for _ in $(seq 1 100); do
         [ -s "$numberFile" ] && break

@@ -2,6 +2,7 @@
 
 #include "BusLayouts.h"
 #include "DemoLoop.h"
+#include "EditorWindow.h"
 #include "HostState.h"
 #include "HostedParameters.h"
 #include "OutputFiles.h"
@@ -9,6 +10,8 @@
 #include "Renderer.h"
 #include "SettingsReport.h"
 #include "SliceExportClient.h"
+#include "WavFiles.h"
+#include "WindowCapture.h"
 
 #include <cerrno>
 #include <cmath>
@@ -603,5 +606,55 @@ int runStateShowXml (const juce::File& stateFile)
         return fail (error);
 
     print (hoststate::pluginXml (block)->toString());
+    return 0;
+}
+
+int runScreenshot (const juce::File& bundle, const ScreenshotOptions& options)
+{
+    if (! hasDisplay())
+        return fail ("screenshot needs an X display and DISPLAY is not set; run it inside one, e.g. "
+                     "tests/window/with-display.sh ondrel-host screenshot ...");
+
+    constexpr double sampleRate = 44100.0, tempo = 120.0;
+    constexpr int blockSize = 512;
+
+    PluginLoader loader (bundle);
+    juce::String error;
+    auto instance = loader.createInstance (sampleRate, blockSize, error);
+    if (instance == nullptr)
+        return fail (error);
+
+    const auto stereo = juce::AudioChannelSet::stereo();
+    if (! instance->setBusesLayout (layoutOf (stereo, stereo)))
+        return fail ("the plug-in refused the stereo layout");
+    if (! applySetup (*instance, options.setup, error))
+        return fail (error);
+
+    instance->prepareToPlay (sampleRate, blockSize);
+
+    // The demo loop, repeated for as long as asked, played with the transport
+    // running so the editor has slices to show.
+    const auto loop = makeDemoLoop (sampleRate, tempo, 2, 1);
+    juce::AudioBuffer<float> input (loop.getNumChannels(), juce::roundToInt (options.seconds * sampleRate));
+    for (int start = 0; start < input.getNumSamples(); start += loop.getNumSamples())
+        for (int ch = 0; ch < input.getNumChannels(); ++ch)
+            input.copyFrom (ch, start, loop, ch, 0, juce::jmin (loop.getNumSamples(), input.getNumSamples() - start));
+
+    TransportPlayHead playHead (sampleRate, tempo);
+    renderThrough (*instance, input, playHead, { blockSize });
+
+    const auto picture = screenshotEditor (*instance, options.scale, error);
+    instance->releaseResources();
+    if (! picture.isValid())
+        return fail (error);
+
+    juce::MemoryOutputStream png;
+    if (! juce::PNGImageFormat().writeImageToStream (picture, png)
+        || ! options.output.getParentDirectory().createDirectory()
+        || ! options.output.replaceWithData (png.getData(), png.getDataSize()))
+        return fail ("cannot write " + options.output.getFullPathName());
+
+    print ("Wrote " + options.output.getFullPathName() + " (" + juce::String (picture.getWidth()) + " x "
+           + juce::String (picture.getHeight()) + ")");
     return 0;
 }

@@ -33,6 +33,13 @@ struct RenderOptions
     SetupOptions setup;
 };
 
+struct ScreenshotOptions
+{
+    juce::File output;
+    double scale = 1.0; // of the editor's own size
+    double seconds = 4.0; // of the demo loop played before the picture
+    SetupOptions setup;
+};
 // The longest tail a render takes, whatever the plug-in reports.
 constexpr double maxTailSeconds = 60.0;
 
@@ -54,6 +61,7 @@ int runStateShow (const juce::File& bundle, const juce::File& stateFile);
 
 // The plug-in's XML inside a state file, as it is stored; needs no bundle.
 int runStateShowXml (const juce::File& stateFile);
+int runScreenshot (const juce::File& bundle, const ScreenshotOptions& options);
 
 // Prints "ondrel-host: MESSAGE" on the error stream and returns 1.
 int fail (const juce::String& message);

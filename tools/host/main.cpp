@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "EditorWindow.h"
 #include "HostedParameters.h"
 #include "PluginLocation.h"
 
@@ -33,6 +34,8 @@ Usage:
   ondrel-host demo [OUT_DIR]
   ondrel-host state save FILE [--program K] [--set ID=VALUE ...] [--state FILE] [--mkdir]
   ondrel-host state show FILE [--xml]
+  ondrel-host screenshot OUT.png [--scale K] [--seconds S] [--program K] [--set ID=VALUE ...]
+                     [--state FILE]
   ondrel-host help
 
 Every command takes --plugin PATH, the VST3 bundle to load. Without it the bundle is looked for
@@ -56,6 +59,9 @@ and /usr/lib/vst3; every command prints the one it loaded.
   state save         writes the state of a new instance after the given settings
   state show         prints a state file's program and settings as `info` shows them (with
                      --xml: the plug-in's XML as stored)
+  screenshot         plays the demo loop through the plug-in with a running transport, opens
+                     its editor in a window and writes a PNG of it; needs an X display
+                     (tests/window/with-display.sh starts one)
 
   --tempo BPM, -t    song tempo, 20 to 999 (default 120)
   --block N, -b      block size in samples, 16 to 8192 (default 512)
@@ -67,6 +73,8 @@ and /usr/lib/vst3; every command prints the one it loaded.
   --state FILE       loads a state file before the program and --set values
   --save-state FILE  writes the state after the setup, before rendering
   --stopped          renders with the transport stopped
+  --scale K          the window at K times the editor's own size, 0.6 to 2.5 (default 1)
+  --seconds S        seconds of the demo loop played before the picture, 0 to 60 (default 4)
   --format F, -f     the output's samples: float (32-bit float, the default, keeps peaks above
                      full scale), 24 or 16 (integer; samples above full scale are clipped, and
                      the render says how many and how loud the peak was)
@@ -380,6 +388,42 @@ int run (juce::StringArray words)
         options.output = fileArgument (files[1]);
         const auto found = bundle();
         return found.has_value() ? runRender (*found, options) : 1;
+    }
+
+    if (command == "screenshot")
+    {
+        ScreenshotOptions options;
+        juce::StringArray files;
+
+        while (! args.empty())
+        {
+            const auto word = args.take();
+            juce::String value;
+
+            if (! word.startsWith ("--"))
+                files.add (word);
+            else if (word == "--scale" || word == "--seconds")
+            {
+                if (! args.value (word, value, error))
+                    return fail (error);
+                const auto number = hostedparams::parseNumber (value);
+                const auto isScale = word == "--scale";
+                const auto lowest = isScale ? smallestShotScale : 0.0, highest = isScale ? largestShotScale : 60.0;
+                if (! number.has_value() || *number < lowest || *number > highest)
+                    return fail (word + " must be a number from " + juce::String (lowest) + " to "
+                                 + juce::String (highest) + ", not \"" + value + "\"");
+                (isScale ? options.scale : options.seconds) = *number;
+            }
+            else if (! parseSetupOption (word, args, options.setup, error))
+                return fail (error);
+        }
+
+        if (files.size() != 1)
+            return fail ("screenshot takes OUT.png (see ondrel-host help)");
+
+        options.output = fileArgument (files[0]);
+        const auto found = bundle();
+        return found.has_value() ? runScreenshot (*found, options) : 1;
     }
 
     if (command == "export-slice")

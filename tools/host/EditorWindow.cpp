@@ -1,0 +1,82 @@
+#include "EditorWindow.h"
+
+#include "MessageLoop.h"
+#include "WindowCapture.h"
+
+EditorWindow::EditorWindow (juce::AudioProcessor& instance, juce::Point<int> topLeft) :
+    juce::DocumentWindow (instance.getName(), juce::Colours::black, 0, true)
+{
+    setUsingNativeTitleBar (true);
+    editor.reset (instance.createEditorIfNeeded());
+    if (editor == nullptr)
+        return;
+
+    setContentNonOwned (editor.get(), true);
+    setTopLeftPosition (topLeft);
+    setVisible (true);
+    toFront (false);
+    messageloop::pumpUntil ([this] { return isShowing() && getPeer() != nullptr; });
+    settle (100);
+}
+
+EditorWindow::~EditorWindow()
+{
+    clearContentComponent();
+    editor = nullptr;
+}
+
+juce::Rectangle<int> EditorWindow::resizeEditor (int width, int height)
+{
+    if (editor == nullptr)
+        return {};
+
+    editor->setSize (width, height);
+    settle (100);
+    return editor->getLocalBounds();
+}
+
+void EditorWindow::settle (int milliseconds) { messageloop::pumpFor (milliseconds); }
+
+juce::Image EditorWindow::capture (juce::String& error)
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
+    {
+        error = "the window is not on the screen";
+        return {};
+    }
+    return captureWindow (*peer, error);
+}
+
+bool EditorWindow::waitUntilPainted (int timeoutMs)
+{
+    return messageloop::pumpUntil (
+        [this]
+        {
+            juce::String ignored;
+            return hasContent (capture (ignored));
+        },
+        timeoutMs);
+}
+
+juce::Image screenshotEditor (juce::AudioProcessor& instance, double scale, juce::String& error)
+{
+    EditorWindow window (instance);
+    if (! window.isOpen())
+    {
+        error = "the plug-in has no editor";
+        return {};
+    }
+
+    const auto natural = window.getEditor()->getLocalBounds();
+    window.resizeEditor (juce::roundToInt (natural.getWidth() * scale), juce::roundToInt (natural.getHeight() * scale));
+
+    // Then long enough for the editor's refresh timer and a full repaint at the new size.
+    if (! window.waitUntilPainted())
+    {
+        error = "the plug-in did not paint its window";
+        return {};
+    }
+    EditorWindow::settle (500);
+    return window.capture (error);
+}
