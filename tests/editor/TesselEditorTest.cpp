@@ -1,6 +1,6 @@
 #include "TesselEditor.h"
 #include "EditorBackdrop.h"
-#include "MessagePump.h"
+#include "MessageLoop.h"
 #include "ParameterIds.h"
 #include "TesselProcessor.h"
 #include "layout/LayoutPlacement.h"
@@ -29,7 +29,7 @@ protected:
 juce::Rectangle<int> boundsOf (juce::Component& c) { return c.getBounds(); }
 
 // Lets asynchronous notifications (the preset stepper's) arrive.
-void deliverAsyncMessages() { messagepump::pumpFor (30); }
+void deliverAsyncMessages() { messageloop::pumpFor (30); }
 
 // The editor's child laid out at a cell: the one tagged with it, or the strip
 // at "wave".

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessagePump.h"
+#include "MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,8 +11,8 @@
 // until something holds, and the mouse driven by xdotool, as a user would.
 namespace windowtest
 {
-using messagepump::pumpFor;
-using messagepump::pumpUntil;
+using messageloop::pumpFor;
+using messageloop::pumpUntil;
 
 // Runs xdotool with these arguments and waits for it; returns its exit code.
 int xdotool (const juce::StringArray& arguments);

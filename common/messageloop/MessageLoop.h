@@ -6,12 +6,12 @@
 
 namespace juce
 {
-// JUCE's own step of its message loop (the Linux message loop defines it);
+// JUCE's own step of its message loop (the Linux and Windows loops define it);
 // runDispatchLoopUntil needs modal loops, which our JUCE is built without.
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
-// The host's message loop turned by hand: until a condition holds or the time
+// The message loop turned by hand, by the host tool and by tests: until a condition holds or the time
 // is up (returns whether it held), or for a while.
 namespace messageloop
 {
