@@ -1,7 +1,7 @@
 #include "BenchCases.h"
 #include "BenchSummary.h"
-#include "PaintBench.h"
 #include "EditorBench.h"
+#include "PaintBench.h"
 #include "Signals.h"
 
 #include <benchmark/benchmark.h>
