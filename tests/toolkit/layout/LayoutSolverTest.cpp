@@ -305,3 +305,25 @@ TEST (LayoutSolver, AbsurdSpecsGiveAUsableResult)
         EXPECT_LE (result.cells.size(), 5000u) << c.what;
     }
 }
+
+TEST (LayoutSolver, CellsTooNarrowForTheirContentWarnOrOverflowAsDeclared)
+{
+    // Fixed work columns wider than the window: the solver says so and still
+    // lays every column out.
+    Spec spec;
+    spec.workHeight = 40;
+    spec.work = { { "wide", 900.0f, false, 0 }, { "wider", 900.0f, false, 0 } };
+    const auto result = solve (spec, sixPerCharacter);
+    EXPECT_TRUE (result.warnings.contains ("Workspace narrower than its fixed parts"))
+        << result.warnings.joinIntoString ("; ");
+    EXPECT_EQ (cellBounds (result, "wider").getX(), 12.0f + 900.0f + 8.0f);
+
+    // A row wider than its panel is centred, so it starts left of the panel;
+    // a width shortfall itself is not reported.
+    Band narrow ("narrow", "N", { row (0, 0, { item ("a", 0), item ("b", 0), item ("c", 0) }) });
+    measure (narrow);
+    Result placed;
+    placeBand (placed, narrow, { 0, 0, 200, narrow.naturalHeight }, sixPerCharacter);
+    EXPECT_EQ (cellBounds (placed, "a").getX(), 12.0f + (176.0f - 336.0f) / 2.0f);
+    EXPECT_TRUE (placed.warnings.isEmpty());
+}
