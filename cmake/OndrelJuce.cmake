@@ -57,6 +57,12 @@ function(ondrel_add_juce_library name)
         INTERFACE
             $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
 
+    # Under UndefinedBehaviorSanitizer, JUCE's own faults that we cannot mend
+    # and that do no harm are left out by name (cmake/UbsanIgnore.txt).
+    if(ONDREL_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        target_compile_options(${name} PRIVATE "-fsanitize-ignorelist=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/UbsanIgnore.txt")
+    endif()
+
     set_target_properties(${name} PROPERTIES
         POSITION_INDEPENDENT_CODE TRUE
         VISIBILITY_INLINES_HIDDEN TRUE
