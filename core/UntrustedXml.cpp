@@ -77,8 +77,19 @@ bool hasProcessingInstructionInsideTheRoot (std::string_view text)
             continue;
         }
 
-        // The declaration, other instructions and a document type come first.
-        if (rest.starts_with ("<?") || rest.starts_with ("<!"))
+        // The declaration and other instructions come first, each skipped
+        // whole: what looks like markup inside one (a "<!--" in a quoted
+        // value) is not. One that never ends is refused.
+        if (rest.starts_with ("<?"))
+        {
+            at = text.find ("?>", at + 2);
+            if (at == std::string_view::npos)
+                return true;
+            continue;
+        }
+
+        // A document type comes first too.
+        if (rest.starts_with ("<!"))
             continue;
 
         return text.find ("<?", at) != std::string_view::npos;

@@ -54,6 +54,17 @@ void check (const juce::XmlElement& element, int depth)
 // strlen for an element that follows text and holds children (undefined
 // behaviour). States never hold text, so only this harness could meet it.
 juce::String written (const juce::XmlElement& xml) { return xml.toString(); }
+
+// Whether any element holds text. JUCE's writer lays text out again (it
+// indents what follows it), so a document with text may read back with other
+// text; states never hold any, and the loader reads attributes only.
+bool holdsText (const juce::XmlElement& element)
+{
+    for (auto* child : element.getChildIterator())
+        if (child->isTextElement() || holdsText (*child))
+            return true;
+    return false;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -66,6 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     check (*xml, 1);
+
+    // The round trip is what a saved state goes through: documents of
+    // elements and attributes alone.
+    if (holdsText (*xml))
+        return 0;
 
     const auto text = written (*xml);
     const auto utf8 = text.toUTF8();
