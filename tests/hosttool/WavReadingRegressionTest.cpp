@@ -1,3 +1,4 @@
+#include "WavBytes.h"
 #include "WavFiles.h"
 
 #include <gtest/gtest.h>
@@ -6,51 +7,27 @@
 // WAV reader, which trusted their headers: kept as cases here.
 namespace
 {
-void put32 (juce::MemoryOutputStream& out, juce::uint32 value) { out.writeInt ((int) value); }
-void put16 (juce::MemoryOutputStream& out, int value) { out.writeShort ((short) value); }
+using wavbytes::put32;
+using wavbytes::putChunkHeader;
+using wavbytes::riff;
 
-// A "fmt " chunk for 16-bit PCM (or the extensible form, with a speaker mask).
+// A "fmt " chunk for 16-bit PCM at 44.1 kHz (or the extensible form, with a
+// speaker mask).
 void putFormat (juce::MemoryOutputStream& out, int channels, bool extensible = false, juce::uint32 mask = 0)
 {
-    out.write ("fmt ", 4);
-    put32 (out, extensible ? 40 : 16);
-    put16 (out, extensible ? 0xfffe : 1);
-    put16 (out, channels);
-    put32 (out, 44100);
-    put32 (out, (juce::uint32) (44100 * 2 * channels));
-    put16 (out, 2 * channels);
-    put16 (out, 16);
-    if (extensible)
-    {
-        put16 (out, 22);
-        put16 (out, 16);
-        put32 (out, mask);
-        // KSDATAFORMAT_SUBTYPE_PCM
-        const juce::uint8 pcm[] = { 1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 };
-        out.write (pcm, sizeof (pcm));
-    }
+    wavbytes::putFormat (out, { .tag = wavbytes::formatTag::pcm,
+                                .channels = channels,
+                                .sampleRate = 44100,
+                                .bitsPerSample = 16,
+                                .extensible = extensible,
+                                .speakerMask = mask });
 }
 
 void putData (juce::MemoryOutputStream& out, int bytes)
 {
-    out.write ("data", 4);
-    put32 (out, (juce::uint32) bytes);
+    putChunkHeader (out, "data", (juce::uint32) bytes);
     for (int i = 0; i < bytes; ++i)
         out.writeByte ((char) (i * 37));
-}
-
-// RIFF around what the body writer puts in; riffSize 0 means the true size.
-juce::MemoryBlock riff (const std::function<void (juce::MemoryOutputStream&)>& body, juce::uint32 riffSize = 0)
-{
-    juce::MemoryOutputStream chunks;
-    body (chunks);
-
-    juce::MemoryOutputStream out;
-    out.write ("RIFF", 4);
-    put32 (out, riffSize != 0 ? riffSize : (juce::uint32) (4 + chunks.getDataSize()));
-    out.write ("WAVE", 4);
-    out.write (chunks.getData(), chunks.getDataSize());
-    return out.getMemoryBlock();
 }
 
 struct WavCase
@@ -71,8 +48,7 @@ TEST (WavReadingRegression, HeadersThatWouldMisleadJuceReaderAreRefusedFirst)
               [] (auto& out)
               {
                   putFormat (out, 1);
-                  out.write ("smpl", 4);
-                  put32 (out, 0xfb00003c);
+                  putChunkHeader (out, "smpl", 0xfb00003c);
                   putData (out, 64);
               }),
           false, "smpl" },
@@ -82,8 +58,7 @@ TEST (WavReadingRegression, HeadersThatWouldMisleadJuceReaderAreRefusedFirst)
               {
                   putFormat (out, 2);
                   putData (out, 64);
-                  out.write ("cue ", 4);
-                  put32 (out, 0xfffffff0);
+                  putChunkHeader (out, "cue ", 0xfffffff0);
               }),
           false, "cue" },
         // The reader would count channel types past their end for 8198 channels.
@@ -101,8 +76,7 @@ TEST (WavReadingRegression, HeadersThatWouldMisleadJuceReaderAreRefusedFirst)
           riff (
               [] (auto& out)
               {
-                  out.write ("JUNK", 4);
-                  put32 (out, 8);
+                  putChunkHeader (out, "JUNK", 8);
                   out.writeInt64 (0);
                   putFormat (out, 20779, true, 0);
                   putData (out, 16);
@@ -116,8 +90,7 @@ TEST (WavReadingRegression, HeadersThatWouldMisleadJuceReaderAreRefusedFirst)
               [] (auto& out)
               {
                   putFormat (out, 1);
-                  out.write ("iXML", 4);
-                  put32 (out, 6);
+                  putChunkHeader (out, "iXML", 6);
                   out.write ("<a>\xef\xbf", 5);
                   out.writeByte ((char) 0xef);
                   putData (out, 64);
@@ -129,8 +102,7 @@ TEST (WavReadingRegression, HeadersThatWouldMisleadJuceReaderAreRefusedFirst)
               [] (auto& out)
               {
                   putFormat (out, 1);
-                  out.write ("iXML", 4);
-                  put32 (out, 8);
+                  putChunkHeader (out, "iXML", 8);
                   out.write ("<a>&#X4\0", 8);
                   putData (out, 64);
               }),
@@ -140,8 +112,7 @@ TEST (WavReadingRegression, HeadersThatWouldMisleadJuceReaderAreRefusedFirst)
               [] (auto& out)
               {
                   putFormat (out, 1);
-                  out.write ("axml", 4);
-                  put32 (out, 4);
+                  putChunkHeader (out, "axml", 4);
                   out.write ("<\xc0\xbc>", 4);
                   putData (out, 64);
               }),
@@ -152,8 +123,7 @@ TEST (WavReadingRegression, HeadersThatWouldMisleadJuceReaderAreRefusedFirst)
               [] (auto& out)
               {
                   putFormat (out, 1);
-                  out.write ("iXML", 4);
-                  put32 (out, 36);
+                  putChunkHeader (out, "iXML", 36);
                   out.write ("<BWFXML><NOTE>\xc3\xa9t\xc3\xa9</NOTE></BWFXML> ", 36);
                   putData (out, 64);
               }),
@@ -163,8 +133,7 @@ TEST (WavReadingRegression, HeadersThatWouldMisleadJuceReaderAreRefusedFirst)
               [] (auto& out)
               {
                   putFormat (out, 2);
-                  out.write ("smpl", 4);
-                  put32 (out, 36);
+                  putChunkHeader (out, "smpl", 36);
                   for (int i = 0; i < 9; ++i)
                       put32 (out, 0);
                   putData (out, 400);

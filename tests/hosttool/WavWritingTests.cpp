@@ -1,6 +1,7 @@
 // Writing renders and reading what JUCE's reader does not: sample formats,
 // levels above full scale, 64-bit float input, and the messages a failed
 // read or write gives.
+#include "WavBytes.h"
 #include "WavFiles.h"
 
 #include <gtest/gtest.h>
@@ -20,47 +21,28 @@ juce::File scratchDir()
     return dir;
 }
 
-void put32 (juce::MemoryOutputStream& out, juce::uint32 value) { out.writeInt ((int) value); }
-void put16 (juce::MemoryOutputStream& out, int value) { out.writeShort ((short) value); }
-
-// A 64-bit float WAV file, in the plain float format or the extensible one,
-// whose data chunk may declare more frames than it holds.
+// A 64-bit float WAV file at 48 kHz, in the plain float format or the
+// extensible one, whose data chunk may declare more frames than it holds.
 juce::MemoryBlock float64Wav (const std::vector<std::vector<double>>& channels, bool extensible,
                               juce::uint32 declaredFrames = 0)
 {
     const auto numChannels = (int) channels.size();
     const auto frames = (juce::uint32) channels.front().size();
 
-    juce::MemoryOutputStream body;
-    body.write ("WAVE", 4);
-    body.write ("fmt ", 4);
-    put32 (body, extensible ? 40 : 16);
-    put16 (body, extensible ? 0xfffe : 3);
-    put16 (body, numChannels);
-    put32 (body, 48000);
-    put32 (body, (juce::uint32) (48000 * 8 * numChannels));
-    put16 (body, 8 * numChannels);
-    put16 (body, 64);
-    if (extensible)
-    {
-        put16 (body, 22);
-        put16 (body, 64);
-        put32 (body, 0);
-        // KSDATAFORMAT_SUBTYPE_IEEE_FLOAT
-        const juce::uint8 floatFormat[] = { 3, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 };
-        body.write (floatFormat, sizeof (floatFormat));
-    }
-    body.write ("data", 4);
-    put32 (body, (declaredFrames != 0 ? declaredFrames : frames) * 8u * (juce::uint32) numChannels);
-    for (juce::uint32 i = 0; i < frames; ++i)
-        for (const auto& channel : channels)
-            body.writeDouble (channel[i]);
-
-    juce::MemoryOutputStream file;
-    file.write ("RIFF", 4);
-    put32 (file, (juce::uint32) body.getDataSize());
-    file.write (body.getData(), body.getDataSize());
-    return file.getMemoryBlock();
+    return wavbytes::riff (
+        [&] (juce::MemoryOutputStream& out)
+        {
+            wavbytes::putFormat (out, { .tag = wavbytes::formatTag::ieeeFloat,
+                                        .channels = numChannels,
+                                        .sampleRate = 48000,
+                                        .bitsPerSample = 64,
+                                        .extensible = extensible });
+            wavbytes::putChunkHeader (
+                out, "data", (declaredFrames != 0 ? declaredFrames : frames) * 8u * (juce::uint32) numChannels);
+            for (juce::uint32 i = 0; i < frames; ++i)
+                for (const auto& channel : channels)
+                    out.writeDouble (channel[i]);
+        });
 }
 } // namespace
 
@@ -151,28 +133,18 @@ TEST (WavWriting, SixtyFourBitFloatFilesAreRead)
 TEST (WavWriting, TheLengthLimitIsNamedInItsMessage)
 {
     // A header that declares four hours of 16-bit stereo audio at 44.1 kHz.
-    juce::MemoryOutputStream body;
-    body.write ("WAVE", 4);
-    body.write ("fmt ", 4);
-    put32 (body, 16);
-    put16 (body, 1);
-    put16 (body, 2);
-    put32 (body, 44100);
-    put32 (body, 44100 * 4);
-    put16 (body, 4);
-    put16 (body, 16);
-    body.write ("data", 4);
-    put32 (body, 44100u * 4u * 3600u * 4u);
-    for (int i = 0; i < 64; ++i)
-        put32 (body, 0);
-
-    juce::MemoryOutputStream file;
-    file.write ("RIFF", 4);
-    put32 (file, (juce::uint32) body.getDataSize());
-    file.write (body.getData(), body.getDataSize());
+    const auto file = wavbytes::riff (
+        [] (juce::MemoryOutputStream& out)
+        {
+            wavbytes::putFormat (
+                out, { .tag = wavbytes::formatTag::pcm, .channels = 2, .sampleRate = 44100, .bitsPerSample = 16 });
+            wavbytes::putChunkHeader (out, "data", 44100u * 4u * 3600u * 4u);
+            for (int i = 0; i < 64; ++i)
+                wavbytes::put32 (out, 0);
+        });
 
     const juce::TemporaryFile temp (".wav");
-    ASSERT_TRUE (temp.getFile().replaceWithData (file.getData(), file.getDataSize()));
+    ASSERT_TRUE (temp.getFile().replaceWithData (file.getData(), file.getSize()));
 
     WavAudio read;
     juce::String error;
