@@ -42,21 +42,59 @@ ondrel::test::AllocationTally tallyOf (const std::function<void()>& paint)
     return window.finish();
 }
 
-// Each iteration: the references, then (after the cache is emptied, for a
-// cold run) the subject, each timed alone; the figures are the medians.
-struct Timings
+// What one benchmark run measured: each iteration's times, and the heap use
+// of one more paint of the subject.
+struct Measurement
 {
     std::vector<int64_t> subject, fill, ellipse;
+    ondrel::test::AllocationTally tally;
 };
 
-void finish (benchmark::State& state, PaintResult result, const Timings& timings,
-             const ondrel::test::AllocationTally& tally)
+// The references a subject is timed against in the same loop: the same area
+// filled with one colour, and (for the knob) a path ellipse of its size.
+struct References
 {
-    result.medianNs = median (timings.subject);
-    result.fillNs = median (timings.fill);
-    result.ellipseNs = median (timings.ellipse);
-    result.allocations = tally.allocations();
-    result.bytes = tally.bytes();
+    std::function<void()> fill;
+    std::function<void()> ellipse; // empty where there is none
+};
+
+// Paints the subject once, then each iteration times the references and
+// (after the knob-body cache is emptied, for a cold run) the subject, each
+// alone; the subject's time is the iteration's. Last, one paint of the
+// subject from the same cache state, for its allocations.
+Measurement timePaint (benchmark::State& state, const References& references, const std::function<void()>& subject,
+                       bool warm)
+{
+    auto& cache = qv::sharedKnobBodyCache();
+    Measurement measured;
+
+    subject();
+    for (auto _ : state)
+    {
+        measured.fill.push_back (timeOf (references.fill));
+        if (references.ellipse)
+            measured.ellipse.push_back (timeOf (references.ellipse));
+        if (! warm)
+            cache.clear();
+        const auto ns = timeOf (subject);
+        measured.subject.push_back (ns);
+        state.SetIterationTime ((double) ns * 1.0e-9);
+    }
+
+    if (! warm)
+        cache.clear();
+    measured.tally = tallyOf (subject);
+    return measured;
+}
+
+// The figures are the medians.
+void finish (benchmark::State& state, PaintResult result, const Measurement& measured)
+{
+    result.medianNs = median (measured.subject);
+    result.fillNs = median (measured.fill);
+    result.ellipseNs = median (measured.ellipse);
+    result.allocations = measured.tally.allocations();
+    result.bytes = measured.tally.bytes();
 
     state.counters["us"] = result.medianNs / 1000.0;
     if (result.fillNs > 0.0)
@@ -87,7 +125,6 @@ void runKnob (benchmark::State& state, int k, bool warm)
     st.varyRange = 0.15f;
     st.varyLive = 0.4f;
 
-    auto& cache = qv::sharedKnobBodyCache();
     const auto knob = [&] { qv::drawKnob (g, bounds, st, qv::KnobRole::large); };
     const auto fill = [&]
     {
@@ -102,37 +139,22 @@ void runKnob (benchmark::State& state, int k, bool warm)
         g.fillPath (path);
     };
 
-    cache.clear();
-    knob();
-    Timings timings;
-    for (auto _ : state)
-    {
-        timings.fill.push_back (timeOf (fill));
-        timings.ellipse.push_back (timeOf (ellipse));
-        if (! warm)
-            cache.clear();
-        const auto ns = timeOf (knob);
-        timings.subject.push_back (ns);
-        state.SetIterationTime ((double) ns * 1.0e-9);
-    }
-
-    if (! warm)
-        cache.clear();
-    const auto tally = tallyOf (knob);
+    // Warm runs start with this knob's body alone in the cache.
+    qv::sharedKnobBodyCache().clear();
+    const auto measured = timePaint (state, { .fill = fill, .ellipse = ellipse }, knob, warm);
 
     PaintResult result;
     result.subject = "large knob";
     result.scale = k;
     result.warm = warm;
     result.pixels = result.height = juce::roundToInt (side * (float) k);
-    finish (state, result, timings, tally);
+    finish (state, result, measured);
 }
 
 // The whole sheet at scale k into an image made beforehand; the reference
 // fills an image of the same size.
 void runSheet (benchmark::State& state, int k, bool warm)
 {
-    auto& cache = qv::sharedKnobBodyCache();
     const auto size = sheet::sheetBounds ((float) k);
     juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
     juce::Image plain (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
@@ -144,21 +166,7 @@ void runSheet (benchmark::State& state, int k, bool warm)
         benchmark::DoNotOptimize (plain.getPixelData());
     };
 
-    sheetPaint();
-    Timings timings;
-    for (auto _ : state)
-    {
-        timings.fill.push_back (timeOf (fill));
-        if (! warm)
-            cache.clear();
-        const auto ns = timeOf (sheetPaint);
-        timings.subject.push_back (ns);
-        state.SetIterationTime ((double) ns * 1.0e-9);
-    }
-
-    if (! warm)
-        cache.clear();
-    const auto tally = tallyOf (sheetPaint);
+    const auto measured = timePaint (state, { .fill = fill }, sheetPaint, warm);
 
     PaintResult result;
     result.subject = "sheet";
@@ -166,7 +174,7 @@ void runSheet (benchmark::State& state, int k, bool warm)
     result.warm = warm;
     result.pixels = size.getWidth();
     result.height = size.getHeight();
-    finish (state, result, timings, tally);
+    finish (state, result, measured);
 }
 
 std::string cacheName (bool warm) { return warm ? "warm" : "cold"; }
