@@ -1,4 +1,5 @@
 #include "SliceStrip.h"
+#include "PictureFiles.h"
 #include "TesselProcessor.h"
 
 #include <gtest/gtest.h>
@@ -301,8 +302,8 @@ TEST_F (SliceStripTest, StripsTooSmallOrAbsurdDrawNothing)
 // third playing.
 TEST_F (SliceStripTest, Pictures)
 {
-    const auto* folder = std::getenv ("ONDREL_PICTURES_DIR");
-    if (folder == nullptr)
+    const auto folder = sheet::previewFolder();
+    if (folder == juce::File())
         GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the pictures";
 
     const auto length = 64 * CaptureStore::peakBlock;
@@ -323,12 +324,8 @@ TEST_F (SliceStripTest, Pictures)
         g.setOrigin (10, 10);
         strip.paintEntireComponent (g, false);
 
-        juce::File file (juce::File (folder).getChildFile ("slice-strip@" + juce::String ((int) k) + "x.png"));
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk());
-        juce::PNGImageFormat().writeImageToStream (image, stream);
+        const auto file = folder.getChildFile ("slice-strip@" + juce::String ((int) k) + "x.png");
+        ASSERT_TRUE (sheet::writePng (image, file)) << file.getFullPathName();
     }
 }
 

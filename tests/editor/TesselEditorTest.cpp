@@ -2,6 +2,7 @@
 #include "EditorBackdrop.h"
 #include "MessageLoop.h"
 #include "ParameterIds.h"
+#include "PictureFiles.h"
 #include "TesselProcessor.h"
 #include "layout/LayoutPlacement.h"
 
@@ -459,8 +460,8 @@ TEST (EditorBackdrop, CacheHoldsAtMost25ScaledPicturesFirstInFirstOut)
 // the folder named by ONDREL_PICTURES_DIR.
 TEST_F (TesselEditorTest, Pictures)
 {
-    const auto* folder = std::getenv ("ONDREL_PICTURES_DIR");
-    if (folder == nullptr)
+    const auto folder = sheet::previewFolder();
+    if (folder == juce::File())
         GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the pictures";
 
     processor.engine.uiFxFlags.store (fxFlag (fxStretch) | fxFlag (fxTape));
@@ -473,11 +474,7 @@ TEST_F (TesselEditorTest, Pictures)
         editor->setSize (824 * k, 456 * k);
         editor->getSliceStrip().tick (0.0);
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        juce::File file (juce::File (folder).getChildFile ("editor@" + juce::String (k) + "x.png"));
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk());
-        juce::PNGImageFormat().writeImageToStream (image, stream);
+        const auto file = folder.getChildFile ("editor@" + juce::String (k) + "x.png");
+        ASSERT_TRUE (sheet::writePng (image, file)) << file.getFullPathName();
     }
 }

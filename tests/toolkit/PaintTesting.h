@@ -152,23 +152,4 @@ inline int paintedOutside (const juce::Image& image, juce::Rectangle<int> inside
 
     return count;
 }
-
-// Where pictures for a person to look at go: the folder named by
-// ONDREL_PICTURES_DIR (relative to the working directory), none when it is
-// not set.
-inline juce::File previewFolder()
-{
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("ONDREL_PICTURES_DIR", {});
-    return folder.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (folder);
-}
-
-// Writes image as a PNG file, replacing any file of that name; false when
-// the file cannot be written.
-inline bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    file.getParentDirectory().createDirectory();
-    juce::FileOutputStream out (file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-}
 } // namespace painttest

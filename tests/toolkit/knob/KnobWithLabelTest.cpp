@@ -5,6 +5,7 @@
 #include "vary/VaryBinding.h"
 
 #include "PaintTesting.h"
+#include "PictureFiles.h"
 #include "StubProcessor.h"
 
 #include <limits>
@@ -309,7 +310,7 @@ TEST (KnobWithLabel, BadSizesAndGeometriesPaintNothingOrClamp)
 
 TEST (KnobWithLabelPreview, WritesKnobsWithLabelsForAPersonToLookAt)
 {
-    const auto folder = painttest::previewFolder();
+    const auto folder = sheet::previewFolder();
     if (folder == juce::File())
         GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the sheet";
 
@@ -344,8 +345,8 @@ TEST (KnobWithLabelPreview, WritesKnobsWithLabelsForAPersonToLookAt)
         place (1, 84, 90, 3, 25.0, true);
         place (2, 64, 60, 0, 50.0, true);
         place (2, 64, 60, 1, 88.0, true);
-        painttest::writePng (canvas.image,
-                             folder.getChildFile ("knobs-with-labels@" + juce::String ((int) scale) + "x.png"));
+        sheet::writePng (canvas.image,
+                         folder.getChildFile ("knobs-with-labels@" + juce::String ((int) scale) + "x.png"));
     }
 }
 } // namespace

@@ -4,7 +4,7 @@
 // person to look at, when ONDREL_PICTURES_DIR names a folder.
 TEST (KnobPreview, WritesASheetOfKnobsForAPersonToLookAt)
 {
-    const auto folder = painttest::previewFolder();
+    const auto folder = sheet::previewFolder();
     if (folder == juce::File())
         GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the sheet";
 

@@ -7,7 +7,7 @@
 // and 2.
 TEST (LayoutPictures, WriteSheets)
 {
-    const auto folder = painttest::previewFolder();
+    const auto folder = sheet::previewFolder();
     if (folder == juce::File())
         GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the pictures";
 

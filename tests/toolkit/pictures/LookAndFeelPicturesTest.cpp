@@ -5,7 +5,7 @@
 // into the folder named by ONDREL_PICTURES_DIR, at scales 1 and 2.
 TEST (LookAndFeelPictures, WriteSheets)
 {
-    const auto folder = painttest::previewFolder();
+    const auto folder = sheet::previewFolder();
     if (folder == juce::File())
         GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the pictures";
 

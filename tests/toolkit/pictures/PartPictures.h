@@ -1,8 +1,9 @@
 #pragma once
 
+#include "PictureFiles.h"
 #include "ToolkitSheet.h"
 
-#include "PaintTesting.h"
+#include <gtest/gtest.h>
 
 // Writes one part of the picture sheet alone, as <name>@1x.png and
 // <name>@2x.png, into folder, for a person to look at.
@@ -11,6 +12,6 @@ inline void writePartPictures (const juce::File& folder, const sheet::Part& part
     for (const auto k : { 1, 2 })
     {
         const auto file = folder.getChildFile (name + "@" + juce::String (k) + "x.png");
-        EXPECT_TRUE (painttest::writePng (sheet::paintPart (part, (float) k).image, file)) << file.getFullPathName();
+        EXPECT_TRUE (sheet::writePng (sheet::paintPart (part, (float) k).image, file)) << file.getFullPathName();
     }
 }

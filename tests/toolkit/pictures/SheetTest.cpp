@@ -1,8 +1,10 @@
 #include "PictureComparison.h"
+#include "PictureFiles.h"
 #include "ToolkitSheet.h"
 
-#include "PaintTesting.h"
+#include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 
 // The toolkit's picture sheet at scales 1 and 2, written on every run as
@@ -61,11 +63,11 @@ TEST_P (ToolkitSheet, MatchesTheCommittedReference)
     const auto diffFile = outputFolder.getChildFile (name + ".diff.png");
     const auto referenceFile = referenceFolder.getChildFile (name + ".png");
     diffFile.deleteFile();
-    ASSERT_TRUE (painttest::writePng (opaque, written)) << written.getFullPathName();
+    ASSERT_TRUE (sheet::writePng (opaque, written)) << written.getFullPathName();
 
     if (updatingReference())
     {
-        ASSERT_TRUE (painttest::writePng (opaque, referenceFile)) << referenceFile.getFullPathName();
+        ASSERT_TRUE (sheet::writePng (opaque, referenceFile)) << referenceFile.getFullPathName();
         std::cout << "wrote the reference " << referenceFile.getFullPathName() << "\n";
         return;
     }
@@ -78,7 +80,7 @@ TEST_P (ToolkitSheet, MatchesTheCommittedReference)
     if (comparison.matches())
         return;
 
-    painttest::writePng (picturecheck::differenceImage (opaque, reference, tolerance), diffFile);
+    sheet::writePng (picturecheck::differenceImage (opaque, reference, tolerance), diffFile);
     if (! comparison.sameSize)
     {
         ADD_FAILURE() << "the sheet is " << sheet.image.getWidth() << " x " << sheet.image.getHeight()

@@ -991,19 +991,19 @@ TEST (ThemePanelsBadInput, PaintNothingOrClamp)
 // folder that ONDREL_PICTURES_DIR names, to be looked at.
 TEST (ThemePanelsPreview, WritesPngsWhenAsked)
 {
-    const auto folder = painttest::previewFolder();
+    const auto folder = sheet::previewFolder();
     if (folder == juce::File())
         GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the preview";
 
     writePartPictures (folder, sheet::furniture(), "panels");
-    EXPECT_TRUE (painttest::writePng (
+    const auto brand =
         painted (900, 200, windowBackground,
                  [] (juce::Graphics& g)
                  {
                      theme::drawBrandMark (g, { 20.0f, 30.0f, 320.0f, 120.0f }, markColour);
                      theme::drawBrandLockup (g, { 340.0f, 70.0f, 540.0f, 40.0f }, withAlphaByte (cream, 0xd1),
                                              juce::Justification::centredRight);
-                 }),
-        folder.getChildFile ("brand.png")));
+                 });
+    EXPECT_TRUE (sheet::writePng (brand, folder.getChildFile ("brand.png")));
 }
 } // namespace
