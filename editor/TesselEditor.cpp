@@ -221,6 +221,7 @@ void TesselEditor::resized()
     const auto k = getScale();
     lookAndFeel.scale = k;
     layoutShell();
+    placeBadgeAreas();
 
     const auto header = qv::layout::headerGeometry (getWidth(), k);
     varyRateBox.setBounds (header.rightBox.withWidth (juce::roundToInt (88.0f * k)));
@@ -294,15 +295,68 @@ void TesselEditor::refreshHoverReadout()
     fxHoverLabel.setText (text, juce::dontSendNotification);
 }
 
-bool TesselEditor::isBadgeLit (const juce::String& headerName) const
+namespace
 {
+// The effect whose flag lights the header chip of that name, or -1.
+int badgeEffect (const juce::String& headerName)
+{
+    if (! headerName.startsWith ("badge-"))
+        return -1;
     for (int i = 0; i < numFx; ++i)
         if (headerName == juce::String ("badge-") + fxIds[(size_t) i])
-            return (fxBadgeMask & fxFlag (i)) != 0;
-    return false;
+            return i;
+    return -1;
+}
+} // namespace
+
+bool TesselEditor::isBadgeLit (const juce::String& headerName) const
+{
+    const auto index = badgeEffect (headerName);
+    return index >= 0 && (fxBadgeMask & fxFlag (index)) != 0;
+}
+
+void TesselEditor::placeBadgeAreas()
+{
+    fixedLayers.clear();
+    badgeAreas.clear();
+    badgeAreaEffects.clear();
+
+    // A chip paints within its box but for its drop shadow, one scale unit
+    // lower, and the edge pixels that smoothing touches.
+    const auto k = getScale();
+    const auto shadowDrop = qv::layout::isUsableScale (k) ? juce::jlimit (1.0f, 100.0f, k) : 1.0f;
+    for (const auto& header : layout.headers)
+    {
+        const auto index = badgeEffect (header.name);
+        if (index < 0)
+            continue;
+        const auto box = juce::Rectangle<float> (header.x, header.y, header.w, header.h) * k;
+        if (! box.isFinite())
+            continue;
+        badgeAreas.push_back (box.expanded (2.0f).withTrimmedBottom (-shadowDrop).getSmallestIntegerContainer());
+        badgeAreaEffects.push_back (index);
+    }
 }
 
 void TesselEditor::paint (juce::Graphics& g)
+{
+    fixedLayers.draw (
+        g, getWidth(), getHeight(), badgeAreas,
+        [this] (size_t area) { return (fxBadgeMask & fxFlag (badgeAreaEffects[area])) != 0; },
+        [this] (juce::Graphics& layers, bool chipsLit) {
+            paintFixedLayers (layers,
+                              [chipsLit] (const juce::String& name) { return chipsLit && badgeEffect (name) >= 0; });
+        });
+    paintEffectLabels (g);
+}
+
+void TesselEditor::paintWithoutCache (juce::Graphics& g)
+{
+    paintFixedLayers (g, [this] (const juce::String& name) { return isBadgeLit (name); });
+    paintEffectLabels (g);
+}
+
+void TesselEditor::paintFixedLayers (juce::Graphics& g, const std::function<bool (const juce::String&)>& isChipLit)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto k = getScale();
@@ -341,7 +395,7 @@ void TesselEditor::paint (juce::Graphics& g)
 
     qv::theme::drawHeader (g, { 0.0f, 0.0f, w, 36.0f * k }, "Tessel", k, 0.0f);
 
-    qv::layout::paint (layout, g, k, [this] (const juce::String& name) { return isBadgeLit (name); });
+    qv::layout::paint (layout, g, k, isChipLit);
 
     for (const auto& section : layout.sections)
     {
@@ -354,7 +408,11 @@ void TesselEditor::paint (juce::Graphics& g)
             g, { (section.x + 12.0f) * k, section.y * k, juce::jmax (0.0f, section.w - 24.0f) * k, 24.0f * k },
             section.title, k, juce::Justification::centredLeft, qv::theme::sectionTitleDim);
     }
+}
 
+void TesselEditor::paintEffectLabels (juce::Graphics& g)
+{
+    const auto k = getScale();
     g.setFont (qv::theme::makeFont (qv::theme::mediumTypeface(), 11.0f * k, juce::Font::bold));
     for (size_t i = 0; i < layout.headers.size() && i < (size_t) numFx; ++i)
     {

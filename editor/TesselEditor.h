@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FixedLayerCache.h"
 #include "SliceStrip.h"
 #include "knob/KnobWithLabel.h"
 #include "lookandfeel/LayoutLookAndFeel.h"
@@ -9,7 +10,9 @@
 #include "Tables.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class TesselProcessor;
 
@@ -72,6 +75,10 @@ public:
     int getBadgeMask() const noexcept { return fxBadgeMask; }
     qv::layout::LookAndFeel& getEditorLookAndFeel() noexcept { return lookAndFeel; }
 
+    // What paint draws, painted layer by layer with nothing cached, for tests
+    // that hold the cached picture against it.
+    void paintWithoutCache (juce::Graphics& g);
+
 private:
     void timerCallback() override;
 
@@ -82,6 +89,9 @@ private:
     void stepPreset (int delta);
     void refreshHoverReadout();
     bool isBadgeLit (const juce::String& headerName) const;
+    void paintFixedLayers (juce::Graphics& g, const std::function<bool (const juce::String&)>& isChipLit);
+    void paintEffectLabels (juce::Graphics& g);
+    void placeBadgeAreas();
 
     TesselProcessor& processorRef;
     qv::layout::LookAndFeel lookAndFeel;
@@ -109,6 +119,12 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> feedbackAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> smoothAttachment;
     int fxBadgeMask = -1; // every badge lit until the first refresh
+
+    // The layers below the controls, cached per pixel size; the badge chips'
+    // areas, each with the effect whose flag lights it.
+    FixedLayerCache fixedLayers;
+    std::vector<juce::Rectangle<int>> badgeAreas;
+    std::vector<int> badgeAreaEffects;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TesselEditor)
 };
