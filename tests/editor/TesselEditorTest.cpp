@@ -288,6 +288,33 @@ TEST_F (TesselEditorTest, CachedLayersMatchALayerByLayerPaintForEveryBadgeMask)
         }
 }
 
+// The help strip draws the window's grip; the resize corner over it takes
+// the drag but draws nothing of its own.
+TEST_F (TesselEditorTest, TheResizeCornerLeavesTheHelpStripsGripAsItIs)
+{
+    for (const auto size : { juce::Point<int> (824, 456), juce::Point<int> (2060, 1140) })
+    {
+        editor->setSize (size.x, size.y);
+        juce::ResizableCornerComponent* corner = nullptr;
+        for (auto* child : editor->getChildren())
+            if (auto* c = dynamic_cast<juce::ResizableCornerComponent*> (child))
+                corner = c;
+        ASSERT_NE (corner, nullptr);
+        ASSERT_TRUE (corner->isVisible());
+        EXPECT_EQ (corner->getBounds().getBottomRight(), editor->getLocalBounds().getBottomRight());
+
+        const auto withCorner = paintWindow (*editor);
+        corner->setVisible (false);
+        const auto withoutCorner = paintWindow (*editor);
+        corner->setVisible (true);
+
+        const auto area = corner->getBounds();
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                ASSERT_EQ (withCorner.getPixelAt (x, y), withoutCorner.getPixelAt (x, y)) << x << ", " << y;
+    }
+}
+
 TEST_F (TesselEditorTest, KnobValueTexts)
 {
     EXPECT_EQ (TesselEditor::percentText (0.5), "50 %");

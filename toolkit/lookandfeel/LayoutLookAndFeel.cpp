@@ -64,4 +64,6 @@ void LookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::textColourId, theme::cream);
 }
+
+void LookAndFeel::drawCornerResizer (juce::Graphics&, int, int, bool, bool) {}
 } // namespace qv::layout

@@ -22,6 +22,11 @@ public:
     juce::Font getComboBoxFont (juce::ComboBox& box) override;
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
 
+    // Draws nothing: the editor's help strip draws the window's grip in its
+    // lower right corner, under the resize corner that takes the drag, and a
+    // second grip of JUCE's own would be drawn across it.
+    void drawCornerResizer (juce::Graphics& g, int width, int height, bool isMouseOver, bool isMouseDragging) override;
+
     // Component pixels per design pixel of the editor that uses this
     // look-and-feel. The owner writes it at the start of every layout pass,
     // before it resizes its children, so that they pick up fonts at the new
