@@ -71,6 +71,6 @@ int DropTargetProcess::waitForExit (int timeoutMs)
 juce::String DropTargetProcess::describe() const
 {
     const auto all = lines();
-    return all.isEmpty() ? juce::String ("(the drop target logged nothing)") : all.joinIntoString ("\n");
+    return all.isEmpty() ? juce::String ("(" ONDREL_DROP_TARGET " logged nothing)") : all.joinIntoString ("\n");
 }
 } // namespace hostwindow

@@ -41,8 +41,9 @@ public:
 
     bool press()
     {
-        down = windowtest::xdotool ({ "mousedown", "1" }) == 0;
-        return down;
+        // Taken as down even when xdotool fails, since it may have pressed.
+        down = true;
+        return windowtest::xdotool ({ "mousedown", "1" }) == 0;
     }
 
     bool release()
@@ -57,11 +58,11 @@ private:
 
 // TMPDIR pointed at a fresh folder while it lives, so the plug-in's exports
 // land there and go with it; the folder also holds the drop target's logs.
+// Its name is unique, as other test runs on the machine may do the same.
 class ScratchTempFolder
 {
 public:
     ScratchTempFolder() :
-        // Named uniquely: other test runs on the machine may do the same at once.
         root (juce::File::getSpecialLocation (juce::File::tempDirectory)
                   .getChildFile ("ondrel-drag-" + juce::Uuid().toString()))
     {
