@@ -1,5 +1,6 @@
 #include "TesselEditor.h"
 #include "EditorBackdrop.h"
+#include "ExpectedEditorLayout.h"
 #include "MessageLoop.h"
 #include "ParameterIds.h"
 #include "PictureFiles.h"
@@ -122,6 +123,12 @@ TEST_F (TesselEditorTest, ControlsArePlacedAtTheirCellsAtEveryScale)
                        .toNearestInt());
         EXPECT_EQ (editor->getVaryRateBox().getWidth(), juce::roundToInt (88.0f * c.k));
         EXPECT_EQ (editor->getSliceStrip().getHeight(), juce::roundToInt (60.0f * c.k));
+        constexpr auto strip = expectedlayout::sliceStrip;
+        EXPECT_EQ (boundsOf (editor->getSliceStrip()),
+                   juce::Rectangle<int> (strip.x, strip.y, strip.width, strip.height)
+                       .toFloat()
+                       .transformedBy (juce::AffineTransform::scale (c.k))
+                       .toNearestInt());
         EXPECT_EQ (editor->getHoverLabel().getWidth(), juce::roundToInt (225.0f * c.k));
         EXPECT_FLOAT_EQ (editor->getHoverLabel().getFont().getHeight(), 11.0f * c.k);
     }

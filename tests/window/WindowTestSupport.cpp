@@ -11,8 +11,13 @@ int xdotool (const juce::StringArray& arguments)
     if (! process.start (command, 0))
         return -1;
 
-    // Keep the message loop turning while xdotool talks to the server.
-    pumpUntil ([&process] { return ! process.isRunning(); }, 5000);
+    // Keep the message loop turning while xdotool talks to the server; one
+    // that hangs is ended, so a test never takes a move for done that was not.
+    if (! pumpUntil ([&process] { return ! process.isRunning(); }, 5000))
+    {
+        process.kill();
+        return -1;
+    }
     return (int) process.getExitCode();
 }
 

@@ -14,7 +14,8 @@ namespace windowtest
 using messageloop::pumpFor;
 using messageloop::pumpUntil;
 
-// Runs xdotool with these arguments and waits for it; returns its exit code.
+// Runs xdotool with these arguments and waits for it while the message loop
+// turns; returns its exit code, or -1 when it did not start or end in time.
 int xdotool (const juce::StringArray& arguments);
 
 // Moves the mouse to a point of a component on the screen, and waits until
