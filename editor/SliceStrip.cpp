@@ -51,10 +51,20 @@ juce::ColourGradient horizontal (juce::Colour left, float leftX, juce::Colour ri
 }
 } // namespace
 
+juce::String SliceStrip::externalDragItem (const juce::String& path)
+{
+#if JUCE_LINUX || JUCE_BSD
+    return juce::URL (juce::File (path)).toString (false);
+#else
+    return path;
+#endif
+}
+
 SliceStrip::SliceStrip (TesselProcessor& processor) :
     exportSlice ([&processor] (int sliceIndex) { return processor.exportSliceToFile (sliceIndex); }),
-    startExternalDrag ([] (const juce::String& path)
-                       { juce::DragAndDropContainer::performExternalDragDropOfFiles ({ path }, false); }),
+    startExternalDrag (
+        [] (const juce::String& path)
+        { juce::DragAndDropContainer::performExternalDragDropOfFiles ({ externalDragItem (path) }, false); }),
     processorRef (processor)
 {
     tick (0.0);

@@ -34,6 +34,13 @@ public:
     std::function<juce::String (int sliceIndex)> exportSlice;
     std::function<void (const juce::String& path)> startExternalDrag;
 
+    // What JUCE's external file drag is given for the file at path. X11 drops
+    // carry a list of URIs, and JUCE puts "file://" before a bare path as it
+    // is, so a name with a blank ("Tessel Slice 3.wav") would arrive as an
+    // invalid URI; a file URI with its escapes is passed on unchanged. The
+    // other platforms' drags take the path.
+    static juce::String externalDragItem (const juce::String& path);
+
     // Values per slice column.
     static constexpr int peaksPerSlice = 64;
 

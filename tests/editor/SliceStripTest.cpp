@@ -449,3 +449,22 @@ TEST_F (SliceStripTest, DraggingASliceOutTwiceWritesTwoFilesInTheTemporaryFolder
     EXPECT_TRUE (juce::File (dragged[0]).isAChildOf (temporary));
     temporary.deleteRecursively();
 }
+
+// The file a drag hands over: on X11 a file URI with every character that a
+// URI cannot hold escaped, naming the same file; elsewhere the path itself.
+TEST (SliceStripDragItem, IsTheFilesEscapedUriOnX11AndThePathElsewhere)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("Tessel")
+                          .getChildFile (juce::CharPointer_UTF8 ("Tessel Slice 3(2) \xc3\xa9#%.wav"));
+    const auto item = SliceStrip::externalDragItem (file.getFullPathName());
+#if JUCE_LINUX || JUCE_BSD
+    ASSERT_TRUE (item.startsWith ("file:///")) << item;
+    EXPECT_TRUE (item.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~:/%()!$&'*+,;="))
+        << item;
+    EXPECT_TRUE (item.endsWith ("/Tessel/Tessel%20Slice%203(2)%20%C3%A9%23%25.wav")) << item;
+    EXPECT_EQ (juce::URL (item).getLocalFile(), file);
+#else
+    EXPECT_EQ (item, file.getFullPathName());
+#endif
+}

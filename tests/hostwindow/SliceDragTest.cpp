@@ -292,6 +292,7 @@ TEST_F (SliceDragOut, ASliceDroppedOnATargetArrivesAsTheWavFileOfThatSlice)
         ASSERT_EQ (uris.size(), 1) << log;
         const auto uri = uris[0].fromFirstOccurrenceOf ("uri ", false, false);
         EXPECT_EQ (pathOfFileUri (uri), dragged.getFullPathName()) << uri;
+        EXPECT_FALSE (uri.containsChar (' ')) << "a blank in a URI must be escaped: " << uri;
 
         // The dropped file is that slice as the plug-in's own export writes
         // it: 24-bit stereo PCM at the session's rate, the same frames.
