@@ -107,6 +107,8 @@ cross_build libpng "$png_source" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OF
 # (integer) transforms decode to the same pixels.
 cross_build libjpeg-turbo "$jpeg_source" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
     -DWITH_SIMD=OFF -DWITH_JAVA=OFF
+# JUCE reads libjpeg's internal header too, which Debian's libjpeg-dev ships.
+cp "$jpeg_source/jpegint.h" "$prefix/include/"
 # GoogleTest from Debian's own copy of its sources.
 cross_build googletest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
 
