@@ -5,11 +5,12 @@
 # exports and version resource, and the comparison with the Linux build in
 # build/ (renders, states both ways, the editor's picture), which must be
 # built first (scripts/test.sh does).
-#   scripts/test-windows.sh [linux-build-dir]   (default: build)
+#   scripts/test-windows.sh [linux-build-dir] [windows-build-dir]
+#   (defaults: build and build-win)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 linux_tree=${1:-"$root/build"}
-windows_tree="$root/build-win"
+windows_tree=${2:-"$root/build-win"}
 jobs=$(nproc)
 
 [ -x "$linux_tree/tests/ondrel_linux_windows_tests" ] \

@@ -215,8 +215,10 @@ TEST_F (LinuxAndWindows, TheEditorOpensAndIsCapturedAtTheSameSize)
     ASSERT_TRUE (actual.isValid());
     EXPECT_EQ (actual.getBounds(), expected.getBounds());
 
-    // The window shows the editor, not an empty frame: most of the picture
-    // is the editor's own colours, near what Linux shows at each place.
+    // The window shows the editor as Linux shows it: nearly every sampled
+    // pixel is within 24 levels, summed over its channels, of the Linux
+    // picture's (text of the same size included; the slice strip shows each
+    // take's own capture).
     int near = 0, total = 0;
     for (int y = 0; y < actual.getHeight() && y < expected.getHeight(); y += 4)
         for (int x = 0; x < actual.getWidth() && x < expected.getWidth(); x += 4, ++total)
@@ -228,7 +230,7 @@ TEST_F (LinuxAndWindows, TheEditorOpensAndIsCapturedAtTheSameSize)
                         ? 1
                         : 0;
         }
-    EXPECT_GT (near, total * 9 / 10) << near << " of " << total << " sampled pixels near the Linux picture";
+    EXPECT_GT (near, total * 98 / 100) << near << " of " << total << " sampled pixels near the Linux picture";
 
     // Kept for a person to look at.
     if (const auto* folder = std::getenv ("ONDREL_PICTURES_DIR"))
