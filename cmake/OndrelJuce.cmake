@@ -57,6 +57,11 @@ function(ondrel_add_juce_library name)
         INTERFACE
             $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
 
+    # MinGW: libjpeg's `boolean` inside JUCE's JPEG namespace (cmake/mingw/jpeglib.h).
+    if(MINGW)
+        target_include_directories(${name} BEFORE PRIVATE "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/mingw")
+    endif()
+
     # Under UndefinedBehaviorSanitizer, JUCE's own faults that we cannot mend
     # and that do no harm are left out by name (cmake/UbsanIgnore.txt).
     if(ONDREL_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

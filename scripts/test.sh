@@ -9,6 +9,8 @@
 # - the unit and host-level suites under AddressSanitizer and
 #   UndefinedBehaviorSanitizer (the bundle built with them too, clang), in a
 #   tree that also builds the fuzzers, and each fuzzer for a bounded time.
+# - the Windows x64 build, cross-compiled with MinGW-w64 and tested under
+#   Wine against the Linux build (scripts/test-windows.sh), last.
 # FUZZ_SECONDS sets that time (60 by default; 0 skips fuzzing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,3 +53,5 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     "$asan/fuzz/ondrel_fuzz_wav" -seed=1 -max_total_time="$fuzz_seconds" -max_len=8192 -timeout=10 \
         -artifact_prefix="$artifacts/wav-" -print_final_stats=1 "$corpus/wav"
 fi
+
+bash "$root/scripts/test-windows.sh" "$root/build"

@@ -12,25 +12,37 @@
 // plug-in's own VST3 interface, the export the slice strip's drag makes.
 namespace
 {
+// The variable JUCE takes the temporary folder from: TMPDIR on Linux, TMP on
+// Windows (through GetTempPath, which reads the process's environment).
+#if JUCE_WINDOWS
+constexpr const char* temporaryFolderVariable = "TMP";
+void setVariable (const char* name, const char* value) { ::_putenv_s (name, value); }
+void unsetVariable (const char* name) { ::_putenv_s (name, ""); }
+#else
+constexpr const char* temporaryFolderVariable = "TMPDIR";
+void setVariable (const char* name, const char* value) { ::setenv (name, value, 1); }
+void unsetVariable (const char* name) { ::unsetenv (name); }
+#endif
+
 // Points the temporary folder, which the plug-in writes its slices into, at
-// a new folder of the test's own while it lives (JUCE reads TMPDIR on Linux).
+// a new folder of the test's own while it lives.
 class OwnTemporaryFolder
 {
 public:
     OwnTemporaryFolder()
     {
         folder.createDirectory();
-        if (const auto* previous = std::getenv ("TMPDIR"))
+        if (const auto* previous = std::getenv (temporaryFolderVariable))
             saved = previous;
-        ::setenv ("TMPDIR", folder.getFullPathName().toRawUTF8(), 1);
+        setVariable (temporaryFolderVariable, folder.getFullPathName().toRawUTF8());
     }
 
     ~OwnTemporaryFolder()
     {
         if (saved.has_value())
-            ::setenv ("TMPDIR", saved->c_str(), 1);
+            setVariable (temporaryFolderVariable, saved->c_str());
         else
-            ::unsetenv ("TMPDIR");
+            unsetVariable (temporaryFolderVariable);
         folder.deleteRecursively();
     }
 

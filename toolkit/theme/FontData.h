@@ -14,6 +14,8 @@ namespace qv::theme
 bool isCompleteFontData (const void* data, size_t size) noexcept;
 
 // A typeface made from embedded font data, or null when the data is not a
-// complete font or the platform could not read it.
+// complete font or the platform could not read it. On Windows the face is
+// sized by the font's hhea metrics, as on Linux, rather than by GDI's, so
+// that text has the same size on both.
 juce::Typeface::Ptr typefaceFromData (const void* data, size_t size);
 } // namespace qv::theme

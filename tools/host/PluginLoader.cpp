@@ -1,5 +1,7 @@
 #include "PluginLoader.h"
 
+#include "PluginLocation.h"
+
 PluginLoader::PluginLoader (juce::File bundleToLoad) : bundle (std::move (bundleToLoad)) {}
 
 bool PluginLoader::scan (juce::String& error)
@@ -12,13 +14,14 @@ bool PluginLoader::scan (juce::String& error)
         return false;
     }
 
-    if (! format.fileMightContainThisPluginType (bundle.getFullPathName()))
+    const auto module = pluginlocation::moduleToLoad (bundle);
+    if (! format.fileMightContainThisPluginType (module.getFullPathName()))
     {
         error = "not a VST3 bundle: " + bundle.getFullPathName();
         return false;
     }
 
-    format.findAllTypesForFile (descriptions, bundle.getFullPathName());
+    format.findAllTypesForFile (descriptions, module.getFullPathName());
 
     if (descriptions.isEmpty())
     {

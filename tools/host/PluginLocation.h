@@ -19,8 +19,16 @@ struct Layout
 
 // The places to look for the bundle, in order: beside the executable, in the
 // build tree the executable sits in, the user's VST3 folder (~/.vst3) and the
-// system's (/usr/local/lib/vst3, /usr/lib/vst3).
+// system's (/usr/local/lib/vst3, /usr/lib/vst3). On Windows the user's and
+// the system's are %LOCALAPPDATA%\Programs\Common\VST3 and
+// %CommonProgramFiles%\VST3.
 juce::Array<juce::File> bundleCandidates (const juce::File& executable, const Layout& layout);
+
+// What JUCE's VST3 hosting is given to load a bundle: the bundle folder,
+// except on Windows, where JUCE 7 loads only the module file inside it
+// (Contents/x86_64-win/<bundle name>). Anything but a folder is passed on as
+// it is.
+juce::File moduleToLoad (const juce::File& bundle);
 
 // The first candidate that exists; empty when none does.
 std::optional<juce::File> findBundle (const juce::File& executable, const Layout& layout);

@@ -1,11 +1,99 @@
 #include "WindowCapture.h"
 
+#include <set>
+
+bool hasContent (const juce::Image& picture)
+{
+    if (! picture.isValid())
+        return false;
+
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < picture.getHeight() && colours.size() <= 16; y += 7)
+        for (int x = 0; x < picture.getWidth() && colours.size() <= 16; x += 7)
+            colours.insert (picture.getPixelAt (x, y).getARGB());
+    return colours.size() > 16;
+}
+
+#if JUCE_WINDOWS
+
+#include <windows.h>
+
+bool hasDisplay() { return true; }
+
+juce::Image captureWindow (juce::ComponentPeer& peer, juce::String& error)
+{
+    // What the screen shows over the window's client area: the hosted editor
+    // is a child window of its own, which a copy of the host's window
+    // contents alone might leave out.
+    const auto window = static_cast<HWND> (peer.getNativeHandle());
+    RECT client {};
+    POINT origin {};
+    if (window == nullptr || ! IsWindowVisible (window) || ! GetClientRect (window, &client)
+        || ! ClientToScreen (window, &origin))
+    {
+        error = "the window is not showing";
+        return {};
+    }
+
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    const RECT screen { GetSystemMetrics (SM_XVIRTUALSCREEN), GetSystemMetrics (SM_YVIRTUALSCREEN),
+                        GetSystemMetrics (SM_XVIRTUALSCREEN) + GetSystemMetrics (SM_CXVIRTUALSCREEN),
+                        GetSystemMetrics (SM_YVIRTUALSCREEN) + GetSystemMetrics (SM_CYVIRTUALSCREEN) };
+    if (width <= 0 || height <= 0 || origin.x < screen.left || origin.y < screen.top || origin.x + width > screen.right
+        || origin.y + height > screen.bottom)
+    {
+        error = "cannot read the window (is it wholly on the screen?)";
+        return {};
+    }
+
+    auto* screenContext = GetDC (nullptr);
+    auto* memoryContext = CreateCompatibleDC (screenContext);
+    auto* bitmap = CreateCompatibleBitmap (screenContext, width, height);
+    auto* previous = SelectObject (memoryContext, bitmap);
+    const bool copied =
+        BitBlt (memoryContext, 0, 0, width, height, screenContext, origin.x, origin.y, SRCCOPY | CAPTUREBLT) != 0;
+    SelectObject (memoryContext, previous);
+
+    // Read back as 32-bit BGRX rows, top row first.
+    BITMAPINFO format {};
+    format.bmiHeader.biSize = sizeof (BITMAPINFOHEADER);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    juce::HeapBlock<juce::uint8> rows ((size_t) width * (size_t) height * 4);
+    const bool read =
+        copied && GetDIBits (memoryContext, bitmap, 0, (UINT) height, rows.get(), &format, DIB_RGB_COLORS) == height;
+
+    DeleteObject (bitmap);
+    DeleteDC (memoryContext);
+    ReleaseDC (nullptr, screenContext);
+
+    if (! read)
+    {
+        error = "cannot read the window from the screen";
+        return {};
+    }
+
+    juce::Image result (juce::Image::RGB, width, height, false);
+    const juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const auto* bgr = rows.get() + ((size_t) y * (size_t) width + (size_t) x) * 4;
+            pixels.setPixelColour (x, y, juce::Colour (bgr[2], bgr[1], bgr[0]));
+        }
+    return result;
+}
+
+#else
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <memory>
-#include <set>
 
 namespace
 {
@@ -34,18 +122,6 @@ struct Channel
 
 int ignoreXError (Display*, XErrorEvent*) { return 0; }
 } // namespace
-
-bool hasContent (const juce::Image& picture)
-{
-    if (! picture.isValid())
-        return false;
-
-    std::set<juce::uint32> colours;
-    for (int y = 0; y < picture.getHeight() && colours.size() <= 16; y += 7)
-        for (int x = 0; x < picture.getWidth() && colours.size() <= 16; x += 7)
-            colours.insert (picture.getPixelAt (x, y).getARGB());
-    return colours.size() > 16;
-}
 
 bool hasDisplay()
 {
@@ -101,3 +177,5 @@ juce::Image captureWindow (juce::ComponentPeer& peer, juce::String& error)
     XDestroyImage (image);
     return result;
 }
+
+#endif
