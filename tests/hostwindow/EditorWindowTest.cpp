@@ -160,7 +160,7 @@ TEST (HostedEditorWindow, ClosesAndReopensWhileAudioPlaysWithTheAudioUnchanged)
 // the event and the one that delivers the answer must leave nothing in the
 // queue that reaches into it: the next turns of the loop, and a window opened
 // after it, run as usual. (Without that, the answer calls into freed memory:
-// a crash, or a use after free in the address-sanitizer tree.)
+// a crash, or a sanitizer report in the address-sanitizer tree.)
 TEST (HostedEditorWindow, ClosesWithAnAnswerToThePluginWindowStillQueued)
 {
     auto instance = newInstance();
@@ -171,7 +171,8 @@ TEST (HostedEditorWindow, ClosesWithAnAnswerToThePluginWindowStillQueued)
         {
             EditorWindow window (*instance);
             ASSERT_TRUE (window.isOpen());
-            // A resize has the host read the plug-in's window as its own to follow.
+            // The host takes the plug-in's window as the one to follow only when it
+            // next reads its X connection, which a resize makes sure of.
             window.resizeEditor (naturalWidth * 3 / 2, naturalHeight * 3 / 2);
             ASSERT_TRUE (window.waitUntilPainted());
 
