@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <memory>
 
 namespace juce
 {
@@ -31,5 +32,15 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3
 inline void pumpFor (int milliseconds)
 {
     pumpUntil ([] { return false; }, milliseconds);
+}
+
+// Turns the loop until every message posted before the call has been delivered (the queue is first
+// in, first out); false when the time ran out first.
+inline bool runPostedMessages (int timeoutMs = 3000)
+{
+    auto delivered = std::make_shared<bool> (false);
+    if (! juce::MessageManager::callAsync ([delivered] { *delivered = true; }))
+        return false;
+    return pumpUntil ([&delivered] { return *delivered; }, timeoutMs);
 }
 } // namespace messageloop

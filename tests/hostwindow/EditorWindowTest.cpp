@@ -155,6 +155,40 @@ TEST (HostedEditorWindow, ClosesAndReopensWhileAudioPlaysWithTheAudioUnchanged)
             ASSERT_EQ (played.getSample (ch, i), reference.getSample (ch, i)) << "channel " << ch << ", sample " << i;
 }
 
+// The host answers a configure event of the plug-in's own window through
+// the message queue. A window closed between the turn of the loop that read
+// the event and the one that delivers the answer must leave nothing in the
+// queue that reaches into it: the next turns of the loop, and a window opened
+// after it, run as usual. (Without that, the answer calls into freed memory:
+// a crash, or a sanitizer report in the address-sanitizer tree.)
+TEST (HostedEditorWindow, ClosesWithAnAnswerToThePluginWindowStillQueued)
+{
+    auto instance = newInstance();
+    ASSERT_NE (instance, nullptr);
+
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        {
+            EditorWindow window (*instance);
+            ASSERT_TRUE (window.isOpen());
+            // The host takes the plug-in's window as the one to follow only when it
+            // next reads its X connection, which a resize makes sure of.
+            window.resizeEditor (naturalWidth * 3 / 2, naturalHeight * 3 / 2);
+            ASSERT_TRUE (window.waitUntilPainted());
+
+            juce::String error;
+            ASSERT_TRUE (hostwindow::sendConfigureNotifyToPluginWindow (*window.getEditor(), error)) << error;
+            // One turn reads the event and queues the host's answer for the next turn.
+            juce::dispatchNextMessageOnSystemQueue (true);
+        }
+        EditorWindow::settle (50);
+    }
+
+    EditorWindow window (*instance);
+    ASSERT_TRUE (window.isOpen());
+    EXPECT_TRUE (window.waitUntilPainted());
+}
+
 TEST (HostedEditorWindow, TwoInstancesEachWithItsWindowOpen)
 {
     auto first = newInstance(), second = newInstance();

@@ -6,6 +6,7 @@
 #include "HostedParameters.h"
 #include "MessageLoop.h"
 #include "PluginLoader.h"
+#include "PluginWindowEvents.h"
 #include "TransportPlayHead.h"
 #include "WindowCapture.h"
 

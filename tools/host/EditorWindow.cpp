@@ -3,6 +3,8 @@
 #include "MessageLoop.h"
 #include "WindowCapture.h"
 
+#include <juce_gui_extra/juce_gui_extra.h>
+
 EditorWindow::EditorWindow (juce::AudioProcessor& instance, juce::Point<int> topLeft) :
     juce::DocumentWindow (instance.getName(), juce::Colours::black, 0, true)
 {
@@ -19,9 +21,30 @@ EditorWindow::EditorWindow (juce::AudioProcessor& instance, juce::Point<int> top
     settle (100);
 }
 
+namespace
+{
+// JUCE 7.0.5's XEmbedComponent, which holds the plug-in's own X window in the
+// hosted editor, answers a ConfigureNotify of that window with a
+// MessageManager::callAsync that captures its bare this. Deleted while such a
+// call waits in the queue, it leaves the call to run on freed memory at the
+// next turn of the loop. Detached from the plug-in's window it queues no more
+// of them, and the ones already queued run while it still exists.
+void runEmbeddingCallsBeforeDeletion (juce::Component& hostedEditor)
+{
+#if JUCE_LINUX || JUCE_BSD
+    for (auto* child : hostedEditor.getChildren())
+        if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (child))
+            embedding->removeClient();
+#endif
+    messageloop::runPostedMessages();
+}
+} // namespace
+
 EditorWindow::~EditorWindow()
 {
     clearContentComponent();
+    if (editor != nullptr)
+        runEmbeddingCallsBeforeDeletion (*editor);
     editor = nullptr;
 }
 
