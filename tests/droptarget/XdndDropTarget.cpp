@@ -239,13 +239,7 @@ private:
         accepted = offersUris;
 
         // Bit 1 asks for a position on every move, so the source never keeps quiet over part of us.
-        XEvent reply {};
-        reply.xclient.type = ClientMessage;
-        reply.xclient.display = display;
-        reply.xclient.window = source;
-        reply.xclient.message_type = atoms.status;
-        reply.xclient.format = 32;
-        reply.xclient.data.l[0] = (long) window;
+        auto reply = replyToSource (atoms.status);
         reply.xclient.data.l[1] = (accepted ? 1 : 0) | 2;
         reply.xclient.data.l[4] = accepted ? (long) atoms.actionCopy : (long) None;
         XSendEvent (display, source, False, NoEventMask, &reply);
@@ -318,15 +312,22 @@ private:
         return 0;
     }
 
-    void sendFinished (bool success)
+    // An XDND message of the given type to the drag's source, from our window.
+    XEvent replyToSource (Atom type) const
     {
         XEvent reply {};
         reply.xclient.type = ClientMessage;
         reply.xclient.display = display;
         reply.xclient.window = source;
-        reply.xclient.message_type = atoms.finished;
+        reply.xclient.message_type = type;
         reply.xclient.format = 32;
         reply.xclient.data.l[0] = (long) window;
+        return reply;
+    }
+
+    void sendFinished (bool success)
+    {
+        auto reply = replyToSource (atoms.finished);
         reply.xclient.data.l[1] = success ? 1 : 0;
         reply.xclient.data.l[2] = success ? (long) atoms.actionCopy : (long) None;
         XSendEvent (display, source, False, NoEventMask, &reply);
