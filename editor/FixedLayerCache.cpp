@@ -10,21 +10,33 @@ float physicalScaleOf (juce::Graphics& g)
     return std::isfinite (scale) ? juce::jmax (1.0f, scale) : 1.0f;
 }
 
-juce::Image pictureOf (juce::Rectangle<int> area, float physicalScale)
+// A picture of the window's layers from its origin to the given corner, in
+// device pixels: one picture pixel is one pixel of the screen at any scale,
+// 1.25 or 1.5 as well as whole ones, so drawing it back resamples nothing.
+juce::Image pictureTo (juce::Point<int> corner, float physicalScale)
 {
-    return juce::Image (juce::Image::ARGB, juce::roundToInt ((float) area.getWidth() * physicalScale),
-                        juce::roundToInt ((float) area.getHeight() * physicalScale), true, juce::SoftwareImageType());
+    return juce::Image (juce::Image::ARGB, (int) std::ceil ((float) corner.x * physicalScale),
+                        (int) std::ceil ((float) corner.y * physicalScale), true, juce::SoftwareImageType());
 }
 
-// Paints the window's layers into a picture of the given area of the window.
-void paintInto (juce::Image& picture, juce::Rectangle<int> area, bool areasLit,
+void paintInto (juce::Image& picture, float physicalScale, bool areasLit,
                 const FixedLayerCache::PaintLayers& paintLayers)
 {
     juce::Graphics g (picture);
-    g.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
-                        .scaled ((float) picture.getWidth() / (float) area.getWidth(),
-                                 (float) picture.getHeight() / (float) area.getHeight()));
+    g.addTransform (juce::AffineTransform::scale (physicalScale));
     paintLayers (g, areasLit);
+}
+
+void drawBack (juce::Graphics& g, const juce::Image& picture, float physicalScale)
+{
+    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / physicalScale));
+}
+
+bool fitsTheCache (int width, int height, float physicalScale)
+{
+    const auto w = (double) width * physicalScale, h = (double) height * physicalScale;
+    return width > 0 && height > 0 && w <= FixedLayerCache::largestSide && h <= FixedLayerCache::largestSide
+           && w * h <= (double) FixedLayerCache::largestPixels;
 }
 } // namespace
 
@@ -32,8 +44,7 @@ void FixedLayerCache::draw (juce::Graphics& g, int width, int height, const std:
                             const std::function<bool (size_t)>& isLit, const PaintLayers& paintLayers)
 {
     const auto physicalScale = physicalScaleOf (g);
-    const auto largest = (float) largestSide / physicalScale;
-    if (width <= 0 || height <= 0 || (float) width > largest || (float) height > largest)
+    if (! fitsTheCache (width, height, physicalScale))
     {
         clear();
         paintLayers (g, false);
@@ -43,7 +54,7 @@ void FixedLayerCache::draw (juce::Graphics& g, int width, int height, const std:
     if (! matches (width, height, physicalScale, areas))
         make (width, height, physicalScale, areas, paintLayers);
 
-    g.drawImage (unlit, { 0.0f, 0.0f, (float) width, (float) height }, juce::RectanglePlacement::stretchToFit);
+    drawBack (g, unlit, physicalScale);
 
     if (! lit.isValid())
         return;
@@ -54,7 +65,7 @@ void FixedLayerCache::draw (juce::Graphics& g, int width, int height, const std:
             continue;
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (areas[i]);
-        g.drawImage (lit, litBounds.toFloat(), juce::RectanglePlacement::stretchToFit);
+        drawBack (g, lit, physicalScale);
     }
 }
 
@@ -78,8 +89,8 @@ void FixedLayerCache::make (int width, int height, float physicalScale, const st
                             const PaintLayers& paintLayers)
 {
     const juce::Rectangle<int> window (width, height);
-    unlit = pictureOf (window, physicalScale);
-    paintInto (unlit, window, false, paintLayers);
+    unlit = pictureTo (window.getBottomRight(), physicalScale);
+    paintInto (unlit, physicalScale, false, paintLayers);
 
     // The lit picture reaches from the window's origin to the areas' far
     // corner: painted at any other offset, a few edges would come out a few
@@ -87,14 +98,13 @@ void FixedLayerCache::make (int width, int height, float physicalScale, const st
     juce::Point<int> farCorner;
     for (const auto& area : areas)
         farCorner = { juce::jmax (farCorner.x, area.getRight()), juce::jmax (farCorner.y, area.getBottom()) };
-    litBounds = juce::Rectangle<int> ({}, farCorner).getIntersection (window);
+    const auto litBounds = juce::Rectangle<int> ({}, farCorner).getIntersection (window);
 
     lit = {};
     if (! litBounds.isEmpty())
     {
-        lit = pictureOf (litBounds, physicalScale);
-        if (lit.isValid())
-            paintInto (lit, litBounds, true, paintLayers);
+        lit = pictureTo (litBounds.getBottomRight(), physicalScale);
+        paintInto (lit, physicalScale, true, paintLayers);
     }
 
     cachedAreas = areas;

@@ -18,9 +18,11 @@ public:
     using PaintLayers = std::function<void (juce::Graphics& g, bool areasLit)>;
 
     // Draws the layers of a window of width x height into g, with the areas
-    // (in the window's coordinates) for which isLit answers true lit. Paints
-    // the layers straight into g, caching nothing, when the pictures would be
-    // empty or larger than largestSide pixels a side.
+    // (in the window's coordinates) for which isLit answers true lit. The
+    // pictures are made in g's device pixels, for a window at a whole pixel
+    // of its device. Paints the layers straight into g, caching nothing, when
+    // the pictures would be empty, wider or taller than largestSide pixels or
+    // larger than largestPixels.
     void draw (juce::Graphics& g, int width, int height, const std::vector<juce::Rectangle<int>>& areas,
                const std::function<bool (size_t areaIndex)>& isLit, const PaintLayers& paintLayers);
 
@@ -31,6 +33,7 @@ public:
     bool holdsPictures() const noexcept { return unlit.isValid(); }
 
     static constexpr int largestSide = 16384;
+    static constexpr int largestPixels = 1 << 25; // 128 MiB of ARGB
 
 private:
     bool matches (int width, int height, float physicalScale, const std::vector<juce::Rectangle<int>>& areas) const;
@@ -38,7 +41,6 @@ private:
                const PaintLayers& paintLayers);
 
     juce::Image unlit, lit;
-    juce::Rectangle<int> litBounds;
     std::vector<juce::Rectangle<int>> cachedAreas;
     int cachedWidth = 0, cachedHeight = 0;
     float cachedScale = 0.0f;

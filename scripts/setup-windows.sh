@@ -80,7 +80,7 @@ fetch() {
         compgen -G "$sources/$package-*/CMakeLists.txt" > /dev/null \
             || { cat "$sources/$package.log" >&2; echo "apt-get source $package failed" >&2; exit 1; }
     fi
-    compgen -G "$sources/$package-*/CMakeLists.txt" | head -n 1 | xargs dirname
+    dirname "$(compgen -G "$sources/$package-*/CMakeLists.txt" | head -n 1)"
 }
 
 # cross_build <name> <source-dir> [cmake options...]: configures, builds and

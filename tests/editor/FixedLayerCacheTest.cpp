@@ -78,7 +78,7 @@ int largestDifference (const juce::Image& a, const juce::Image& b)
 
 TEST (FixedLayerCache, DrawsWhatTheLayersPaintWithTheLitAreasCopiedIn)
 {
-    for (const float physicalScale : { 1.0f, 2.0f })
+    for (const float physicalScale : { 1.0f, 1.25f, 1.5f, 1.75f, 2.0f })
         for (const auto& lit : { std::vector<bool> { false, false }, { true, false }, { false, true }, { true, true } })
         {
             SCOPED_TRACE (juce::String (physicalScale) + " " + juce::String ((int) lit[0])
@@ -120,7 +120,7 @@ TEST (FixedLayerCache, PaintsTheLayersOncePerPixelSizeAndAgainOnlyWhenToldOrResi
 TEST (FixedLayerCache, AnEmptyOrHugeWindowIsPaintedStraightThrough)
 {
     for (const auto size : { juce::Point<int> (0, 100), juce::Point<int> (200, -1), juce::Point<int> (20000, 100),
-                             juce::Point<int> (100, FixedLayerCache::largestSide + 1) })
+                             juce::Point<int> (100, FixedLayerCache::largestSide + 1), juce::Point<int> (8000, 8000) })
     {
         SCOPED_TRACE (size.toString());
         FixedLayerCache cache;

@@ -249,50 +249,59 @@ TEST_F (TesselEditorTest, EffectLabelsAreLitInTheirColoursFromTheStatusFlags)
 
 // The window's own layers drawn from their cached pictures against the same
 // layers painted one by one, for badge masks that light every chip, none,
-// neighbours and every other one, at several sizes and pixel scales.
+// neighbours and every other one, at several sizes and at pixel scales whole
+// and not.
 TEST_F (TesselEditorTest, CachedLayersMatchALayerByLayerPaintForEveryBadgeMask)
 {
     const int masks[] = {
         -1, 0, fxFlag (fxDouble), fxFlag (fxCrush), fxFlag (fxPan) | fxFlag (fxReverse), 0x155, 0x0aa
     };
-    for (const auto size : { juce::Point<int> (824, 456), juce::Point<int> (494, 274), juce::Point<int> (1648, 912),
-                             juce::Point<int> (2060, 1140) })
-        for (const float physicalScale : { 1.0f, 2.0f })
+    struct Display
+    {
+        juce::Point<int> size;
+        float physicalScale;
+    };
+    const Display displays[] = { { { 824, 456 }, 1.0f },   { { 824, 456 }, 1.25f }, { { 824, 456 }, 1.5f },
+                                 { { 824, 456 }, 2.0f },   { { 494, 274 }, 1.0f },  { { 494, 274 }, 1.75f },
+                                 { { 1001, 554 }, 1.25f }, { { 1648, 912 }, 1.0f }, { { 2060, 1140 }, 1.0f } };
+    for (const auto& display : displays)
+    {
+        const auto size = display.size;
+        const auto physicalScale = display.physicalScale;
+        editor->setSize (size.x, size.y);
+        for (const int mask : masks)
         {
-            editor->setSize (size.x, size.y);
-            for (const int mask : masks)
+            SCOPED_TRACE (size.toString() + " x" + juce::String (physicalScale) + " mask " + juce::String (mask));
+            processor.engine.uiFxFlags.store (mask);
+            editor->refresh();
+
+            const auto width = juce::roundToInt ((float) size.x * physicalScale);
+            const auto height = juce::roundToInt ((float) size.y * physicalScale);
+            juce::Image cached (juce::Image::ARGB, width, height, true),
+                direct (juce::Image::ARGB, width, height, true);
             {
-                SCOPED_TRACE (size.toString() + " x" + juce::String (physicalScale) + " mask " + juce::String (mask));
-                processor.engine.uiFxFlags.store (mask);
-                editor->refresh();
-
-                const auto width = juce::roundToInt ((float) size.x * physicalScale);
-                const auto height = juce::roundToInt ((float) size.y * physicalScale);
-                juce::Image cached (juce::Image::ARGB, width, height, true),
-                    direct (juce::Image::ARGB, width, height, true);
-                {
-                    juce::Graphics g (cached);
-                    g.addTransform (juce::AffineTransform::scale (physicalScale));
-                    editor->paint (g);
-                }
-                {
-                    juce::Graphics g (direct);
-                    g.addTransform (juce::AffineTransform::scale (physicalScale));
-                    editor->paintWithoutCache (g);
-                }
-
-                int largest = 0;
-                for (int y = 0; y < height; ++y)
-                    for (int x = 0; x < width; ++x)
-                    {
-                        const auto a = cached.getPixelAt (x, y), b = direct.getPixelAt (x, y);
-                        largest =
-                            std::max ({ largest, std::abs (a.getRed() - b.getRed()),
-                                        std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()) });
-                    }
-                EXPECT_LE (largest, 1);
+                juce::Graphics g (cached);
+                g.addTransform (juce::AffineTransform::scale (physicalScale));
+                editor->paint (g);
             }
+            {
+                juce::Graphics g (direct);
+                g.addTransform (juce::AffineTransform::scale (physicalScale));
+                editor->paintWithoutCache (g);
+            }
+
+            int largest = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    const auto a = cached.getPixelAt (x, y), b = direct.getPixelAt (x, y);
+                    largest =
+                        std::max ({ largest, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                    std::abs (a.getBlue() - b.getBlue()) });
+                }
+            EXPECT_LE (largest, 1);
         }
+    }
 }
 
 // The help strip draws the window's grip; the resize corner over it takes

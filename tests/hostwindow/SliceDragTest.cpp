@@ -285,6 +285,7 @@ TEST_F (SliceDragOut, ASliceDroppedOnATargetArrivesAsTheWavFileOfThatSlice)
         for (const auto& position : target.linesStartingWith ("position"))
             EXPECT_TRUE (position.contains (" XdndActionCopy ")) << position;
         EXPECT_TRUE (target.linesStartingWith ("error").isEmpty()) << log;
+        EXPECT_TRUE (target.linesStartingWith ("x-error").isEmpty()) << log;
         EXPECT_EQ (target.linesStartingWith ("finished").size(), 1) << log;
         EXPECT_TRUE (target.linesStartingWith ("data")[0].startsWith ("data text/uri-list ")) << log;
 

@@ -67,6 +67,7 @@ namespace
 struct LineMetrics
 {
     int hheaAscender = 0, hheaDescender = 0, winAscent = 0, winDescent = 0;
+    bool hasKerningTable = false; // the only kerning JUCE reads, through GDI or FreeType
 };
 
 LineMetrics lineMetricsOf (const unsigned char* bytes, size_t size) noexcept
@@ -86,7 +87,9 @@ LineMetrics lineMetricsOf (const unsigned char* bytes, size_t size) noexcept
         if ((uint64_t) offset + length > size)
             continue;
 
-        if (bigEndian32 (record) == tag ("hhea") && length >= 8)
+        if (bigEndian32 (record) == tag ("kern"))
+            metrics.hasKerningTable = true;
+        else if (bigEndian32 (record) == tag ("hhea") && length >= 8)
         {
             metrics.hheaAscender = field (offset + 4, true);
             metrics.hheaDescender = field (offset + 6, true);
@@ -106,12 +109,16 @@ LineMetrics lineMetricsOf (const unsigned char* bytes, size_t size) noexcept
 // ascender minus descender, which differ in most fonts. The outlines, advances
 // and kerning of the characters text commonly uses are copied when the
 // typeface is made (so that kerning is complete from the first paint); any
-// other character is copied when first asked for.
+// other character is copied when first asked for. A character the font has
+// no glyph for is not copied, so that JUCE falls back to another font for it,
+// as it does on Linux. Kerning is copied only from a font with a kerning
+// table: that is all JUCE reads on either platform, and the pairs cost tens
+// of milliseconds per face.
 class LinuxSizedTypeface final : public juce::CustomTypeface
 {
 public:
-    LinuxSizedTypeface (juce::Typeface::Ptr gdiFace, float scaleToUse, float ascentToUse) :
-        source (std::move (gdiFace)), scale (scaleToUse)
+    LinuxSizedTypeface (juce::Typeface::Ptr gdiFace, float scaleToUse, float ascentToUse, bool copyKerning) :
+        source (std::move (gdiFace)), scale (scaleToUse), withKerning (copyKerning)
     {
         setCharacteristics (source->getName(), source->getStyle(), ascentToUse, L' ');
         for (juce::juce_wchar c = 0x20; c < 0x7f; ++c)
@@ -133,8 +140,11 @@ private:
         juce::Array<int> glyphIndexes;
         offsets.clearQuick();
         source->getGlyphPositions (text, glyphIndexes, offsets);
-        if (glyphIndexes.size() != text.length() || offsets.size() != text.length() + 1 || glyphIndexes.contains (-1))
+        if (glyphIndexes.size() != text.length() || offsets.size() != text.length() + 1)
             return false;
+        for (const auto index : glyphIndexes)
+            if (! isGlyph (index))
+                return false;
         for (auto& offset : offsets)
             offset *= scale;
         return true;
@@ -146,7 +156,7 @@ private:
         juce::Array<int> glyphIndexes;
         juce::Array<float> offsets;
         source->getGlyphPositions (text, glyphIndexes, offsets);
-        if (glyphIndexes.size() != 1 || glyphIndexes[0] < 0 || offsets.size() != 2)
+        if (glyphIndexes.size() != 1 || ! isGlyph (glyphIndexes[0]) || offsets.size() != 2)
             return false;
 
         juce::Path outline;
@@ -154,6 +164,9 @@ private:
         outline.applyTransform (juce::AffineTransform::scale (scale));
         const auto width = offsets[1] * scale;
         addGlyph (character, outline, width);
+
+        if (! withKerning)
+            return true;
 
         // Kerning with every glyph copied so far, both ways round.
         for (int i = 0; i < copied.size(); ++i)
@@ -172,8 +185,13 @@ private:
         return true;
     }
 
+    // GDI answers 0xffff (and JUCE passes it on) for a character the font
+    // has no glyph for.
+    static bool isGlyph (int index) noexcept { return index >= 0 && index < 0xffff; }
+
     juce::Typeface::Ptr source;
     float scale;
+    bool withKerning;
     juce::Array<juce::juce_wchar> copied;
     juce::Array<float> widths;
 };
@@ -185,9 +203,11 @@ juce::Typeface::Ptr sizedAsOnLinux (juce::Typeface::Ptr typeface, const void* da
     const auto gdiHeight = metrics.winAscent + metrics.winDescent;
     if (freeTypeHeight <= 0 || gdiHeight <= 0 || metrics.hheaAscender <= 0)
         return typeface;
+    if (freeTypeHeight == gdiHeight && metrics.hheaAscender == metrics.winAscent)
+        return typeface; // sized alike on both already
 
     return new LinuxSizedTypeface (std::move (typeface), (float) gdiHeight / (float) freeTypeHeight,
-                                   (float) metrics.hheaAscender / (float) freeTypeHeight);
+                                   (float) metrics.hheaAscender / (float) freeTypeHeight, metrics.hasKerningTable);
 }
 } // namespace
 #endif

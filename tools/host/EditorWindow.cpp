@@ -35,6 +35,8 @@ void runEmbeddingCallsBeforeDeletion (juce::Component& hostedEditor)
     for (auto* child : hostedEditor.getChildren())
         if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (child))
             embedding->removeClient();
+#else
+    juce::ignoreUnused (hostedEditor);
 #endif
     messageloop::runPostedMessages();
 }
