@@ -1,4 +1,5 @@
 #include "FixedLayerCache.h"
+#include "PaintTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -60,20 +61,6 @@ juce::Image direct (TwoMarks& marks, std::vector<bool> lit, float physicalScale 
     return image;
 }
 
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return 256;
-    int largest = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                  std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
-        }
-    return largest;
-}
 } // namespace
 
 TEST (FixedLayerCache, DrawsWhatTheLayersPaintWithTheLitAreasCopiedIn)
@@ -85,7 +72,8 @@ TEST (FixedLayerCache, DrawsWhatTheLayersPaintWithTheLitAreasCopiedIn)
                           + juce::String ((int) lit[1]));
             FixedLayerCache cache;
             TwoMarks marks;
-            EXPECT_EQ (largestDifference (drawn (cache, marks, lit, physicalScale), direct (marks, lit, physicalScale)),
+            EXPECT_EQ (painttest::largestDifference (drawn (cache, marks, lit, physicalScale),
+                                                     direct (marks, lit, physicalScale)),
                        0);
         }
 }

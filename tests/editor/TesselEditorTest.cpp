@@ -2,6 +2,7 @@
 #include "EditorBackdrop.h"
 #include "ExpectedEditorLayout.h"
 #include "MessageLoop.h"
+#include "PaintTesting.h"
 #include "ParameterIds.h"
 #include "PictureFiles.h"
 #include "TesselProcessor.h"
@@ -290,16 +291,7 @@ TEST_F (TesselEditorTest, CachedLayersMatchALayerByLayerPaintForEveryBadgeMask)
                 editor->paintWithoutCache (g);
             }
 
-            int largest = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                {
-                    const auto a = cached.getPixelAt (x, y), b = direct.getPixelAt (x, y);
-                    largest =
-                        std::max ({ largest, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                                    std::abs (a.getBlue() - b.getBlue()) });
-                }
-            EXPECT_LE (largest, 1);
+            EXPECT_LE (painttest::largestDifference (cached, direct), 1);
         }
     }
 }

@@ -152,4 +152,19 @@ inline int paintedOutside (const juce::Image& image, juce::Rectangle<int> inside
 
     return count;
 }
+// The largest difference of one channel (alpha included) between the pixels
+// of two pictures at the same place; 256 for pictures of different sizes.
+inline int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return 256;
+
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            largest = std::max (largest, distance (a.getPixelAt (x, y), b.getPixelAt (x, y)));
+    return largest;
+}
+
+inline bool sameImages (const juce::Image& a, const juce::Image& b) { return largestDifference (a, b) == 0; }
 } // namespace painttest

@@ -16,17 +16,6 @@ juce::Image filled (int width, int height, juce::Colour colour)
 const juce::Colour smallArtColour { 0xffff0000 };
 const juce::Colour largeArtColour { 0xff0000ff };
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
-
 TEST (KnobBodyCache, SizesAreClampedSoTinyAndHugeBodiesShareAnEntry)
 {
     EXPECT_EQ (&qv::knobBodyImage (5), &qv::knobBodyImage (8));
@@ -72,14 +61,14 @@ TEST (KnobBodyCache, ArtThatDoesNotDecodeFallsBackToTheOtherOrToARenderedBody)
     // Without the large art a large size is rendered, never the small art
     // stretched; small sizes still use the small art.
     qv::KnobBodyCache smallOnly (filled (256, 256, smallArtColour), {});
-    EXPECT_TRUE (samePixels (smallOnly.imageFor (97), qv::renderKnobBody (97)));
+    EXPECT_TRUE (painttest::sameImages (smallOnly.imageFor (97), qv::renderKnobBody (97)));
     EXPECT_EQ (smallOnly.imageFor (96).getPixelAt (48, 48), smallArtColour);
 
     qv::KnobBodyCache none ({}, {});
-    EXPECT_TRUE (samePixels (none.imageFor (40), qv::renderKnobBody (40)));
+    EXPECT_TRUE (painttest::sameImages (none.imageFor (40), qv::renderKnobBody (40)));
 
     // We ship no art: the shared cache renders every body.
-    EXPECT_TRUE (samePixels (qv::knobBodyImage (61), qv::renderKnobBody (61)));
+    EXPECT_TRUE (painttest::sameImages (qv::knobBodyImage (61), qv::renderKnobBody (61)));
 }
 
 TEST (KnobBodyCache, ArtIsHalvedWhileTwiceTheSizeThenRescaledOnce)

@@ -43,18 +43,7 @@ inline int paintedPixels (const juce::Image& image, juce::Colour base = panel)
     return painttest::paintedOutside (image, {}, base);
 }
 
-inline bool sameImages (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
+using painttest::sameImages;
 
 // A colour seen through antialiasing that covers a pixel by `coverage`.
 inline juce::Colour covered (juce::Colour under, juce::Colour ink, float coverage)
