@@ -140,8 +140,8 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs,
     return true;
 }
 
-::testing::AssertionResult hostEventuallyReads (juce::AudioPluginInstance& instance, const std::vector<Expected>& expected,
-                                                int timeoutMs)
+::testing::AssertionResult hostEventuallyReads (juce::AudioPluginInstance& instance,
+                                                const std::vector<Expected>& expected, int timeoutMs)
 {
     pumpMessagesUntil ([&] { return (bool) hostReads (instance, expected); }, timeoutMs);
     return hostReads (instance, expected);

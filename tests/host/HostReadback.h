@@ -34,8 +34,8 @@ std::vector<Expected> ofState (const juce::MemoryBlock& state);
 // a timeout: what the host reads once the plug-in has told it of a change
 // (after a call of the host that changed values, the plug-in tells it only
 // once that call has returned).
-::testing::AssertionResult hostEventuallyReads (juce::AudioPluginInstance& instance, const std::vector<Expected>& expected,
-                                                int timeoutMs = 10000);
+::testing::AssertionResult hostEventuallyReads (juce::AudioPluginInstance& instance,
+                                                const std::vector<Expected>& expected, int timeoutMs = 10000);
 
 // The host's values of the plug-in's own parameters, in the plug-in's order.
 std::vector<float> hostValues (juce::AudioPluginInstance& instance);
