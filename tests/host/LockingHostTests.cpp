@@ -257,11 +257,12 @@ INSTANTIATE_TEST_SUITE_P (LockingHost, ProgramChange,
 
 TEST_F (LockingHostTest, AfterAStateRestoreTheHostHoldsExactlyTheRestoredValues)
 {
-    // A state on another program with values no program has.
-    const std::vector<readback::Expected> edits { { "random", 0.125f, false },
+    // A state on another program with values no program has (on the
+    // parameters' 0.01 steps).
+    const std::vector<readback::Expected> edits { { "random", 0.37f, false },
                                                   { "mix", 0.75f, false },
                                                   { "freq", 6.0f / 7.0f, true },
-                                                  { "double_chance", 0.875f, false } };
+                                                  { "double_chance", 0.82f, false } };
     std::vector<char> state;
     std::map<Vst::ParamID, double> saved;
     {

@@ -112,17 +112,17 @@ void LockingHost::shutDown()
         active = false;
     }
 
-    {
-        const HostLock::Scope lock (hostLock, "the plug-in's removal (disconnect, terminate, release)");
+    // The component's side without the lock, as it is no controller call:
+    // JUCE's client waits for its message thread there, which may itself be
+    // waiting for the lock in a call back.
+    if (componentPoint != nullptr && controllerPoint != nullptr)
+        componentPoint->disconnect (controllerPoint);
 
-        if (componentPoint != nullptr && controllerPoint != nullptr)
-        {
-            componentPoint->disconnect (controllerPoint);
+    {
+        const HostLock::Scope lock (hostLock, "the controller's removal (disconnect, terminate, release)");
+        if (controllerPoint != nullptr && componentPoint != nullptr)
             controllerPoint->disconnect (componentPoint);
-        }
-        releaseAndClear (componentPoint);
         releaseAndClear (controllerPoint);
-        releaseAndClear (audioProcessor);
 
         if (controller != nullptr)
         {
@@ -130,12 +130,14 @@ void LockingHost::shutDown()
             controller->terminate();
         }
         releaseAndClear (controller);
-
-        if (component != nullptr)
-            component->terminate();
-        releaseAndClear (component);
         released = true;
     }
+
+    releaseAndClear (componentPoint);
+    releaseAndClear (audioProcessor);
+    if (component != nullptr)
+        component->terminate();
+    releaseAndClear (component);
 }
 
 std::optional<Vst::ParameterInfo> LockingHost::parameterInfo (Vst::ParamID id) const
