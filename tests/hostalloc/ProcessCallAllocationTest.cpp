@@ -99,7 +99,9 @@ TEST_P (ProcessCall, NeitherAllocatesNorLocks)
 
     CountingWatch watch;
     std::string error;
-    ASSERT_TRUE (rawhost::driveProcessCase (ONDREL_VST3_BUNDLE, GetParam(), watch, 64, error)) << error;
+    const auto outcome = rawhost::driveProcessCase (ONDREL_VST3_BUNDLE, GetParam(), watch, 64, error);
+    ASSERT_TRUE (outcome.has_value()) << error;
+    EXPECT_EQ (rawhost::unexpectedOutput (GetParam(), *outcome), "");
     EXPECT_EQ (watch.blocks, 64);
     if (watch.firstFault)
         ADD_FAILURE() << watch.faultyBlocks << " of " << watch.blocks

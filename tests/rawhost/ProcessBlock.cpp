@@ -164,5 +164,7 @@ Vst::ProcessData& ProcessBlock::prepare (int32 numSamples, const Transport& tran
     return data;
 }
 
+const float* ProcessBlock::inputChannel (int32 channel) const noexcept { return inputPointers[(size_t) channel]; }
+
 const float* ProcessBlock::outputChannel (int32 channel) const noexcept { return outputPointers[(size_t) channel]; }
 } // namespace rawhost

@@ -101,8 +101,11 @@ public:
     // place, which then moves on if it plays.
     Steinberg::Vst::ProcessData& prepare (Steinberg::int32 numSamples, const Transport& transport) noexcept;
 
-    // The output samples of the last block.
+    // The samples of the last block.
+    const float* inputChannel (Steinberg::int32 channel) const noexcept;
     const float* outputChannel (Steinberg::int32 channel) const noexcept;
+    Steinberg::int32 channels() const noexcept { return numChannels; }
+    Steinberg::int32 lastLength() const noexcept { return data.numSamples; }
 
 private:
     const Steinberg::int32 numChannels, capacity;

@@ -24,6 +24,13 @@ std::vector<ProcessCase> allProcessCases()
     return cases;
 }
 
+std::string unexpectedOutput (const ProcessCase& c, const ProcessOutcome& outcome)
+{
+    if (c.bypass && ! (outcome.sounded && outcome.passedInputThrough))
+        return "bypassed, yet the output was not the input";
+    return {};
+}
+
 namespace
 {
 // The parameters a host automates: every third one that is neither the
@@ -38,6 +45,17 @@ std::vector<Vst::ParamID> automated (const LockingHost& host)
     return ids;
 }
 
+void noteOutput (const ProcessBlock& block, ProcessOutcome& outcome)
+{
+    for (int32 ch = 0; ch < block.channels(); ++ch)
+        for (int32 i = 0; i < block.lastLength(); ++i)
+        {
+            const auto out = block.outputChannel (ch)[i];
+            outcome.sounded = outcome.sounded || out != 0.0f;
+            outcome.passedInputThrough = outcome.passedInputThrough && out == block.inputChannel (ch)[i];
+        }
+}
+
 class NoWatch final : public ProcessWatch
 {
 public:
@@ -46,21 +64,21 @@ public:
 };
 } // namespace
 
-bool driveProcessCase (const std::string& bundle, const ProcessCase& c, ProcessWatch& watch, int measuredBlocks,
-                       std::string& error)
+std::optional<ProcessOutcome> driveProcessCase (const std::string& bundle, const ProcessCase& c, ProcessWatch& watch,
+                                                int measuredBlocks, std::string& error)
 {
     auto module = Vst3Module::load (bundle, error);
     if (module == nullptr)
-        return false;
+        return std::nullopt;
 
     constexpr int32 maxBlock = 256;
     LockingHost host;
     if (! host.start (module, { c.channels, 48000.0, maxBlock }, error))
-        return false;
+        return std::nullopt;
     if (! host.programParameter() || ! host.bypassParameter())
     {
         error = "no program or no bypass parameter";
-        return false;
+        return std::nullopt;
     }
 
     if (c.bypass)
@@ -71,6 +89,7 @@ bool driveProcessCase (const std::string& bundle, const ProcessCase& c, ProcessW
     const Transport transport { c.playing, 128.0, 4, 4 };
     ProcessBlock block (c.channels, maxBlock, 48000.0);
     NoWatch warmUp;
+    ProcessOutcome outcome;
 
     constexpr int warmUpBlocks = 16;
     for (int n = 0; n < warmUpBlocks + measuredBlocks; ++n)
@@ -94,14 +113,17 @@ bool driveProcessCase (const std::string& bundle, const ProcessCase& c, ProcessW
             }
         };
 
-        if (host.runBlock (block, samples, transport, automate, n < warmUpBlocks ? &warmUp : &watch) != kResultTrue)
+        const auto measured = n >= warmUpBlocks;
+        if (host.runBlock (block, samples, transport, automate, measured ? &watch : &warmUp) != kResultTrue)
         {
             error = "process failed in block " + std::to_string (n);
-            return false;
+            return std::nullopt;
         }
+        if (measured)
+            noteOutput (block, outcome);
     }
 
     host.shutDown();
-    return true;
+    return outcome;
 }
 } // namespace rawhost

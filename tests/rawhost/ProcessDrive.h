@@ -2,6 +2,7 @@
 
 #include "LockingHost.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,11 +29,25 @@ inline void PrintTo (const ProcessCase& processCase, std::ostream* stream) { *st
 // bypass off and on.
 std::vector<ProcessCase> allProcessCases();
 
+// What came out of the measured blocks, so that a check of the process
+// call cannot pass on calls that processed nothing.
+struct ProcessOutcome
+{
+    bool sounded = false; // some output sample was not zero
+    bool passedInputThrough = true; // every output sample was its input sample
+};
+
+// Empty when the outcome fits the case, otherwise what does not fit: a
+// bypassed case hands its input through unchanged, which shows that the
+// blocks reach the plug-in with the host's buffers (the others may well be
+// silent for a while: fully wet, with nothing captured yet).
+std::string unexpectedOutput (const ProcessCase& processCase, const ProcessOutcome& outcome);
+
 // Starts an instance of the bundle's module through a LockingHost, runs
 // warm-up blocks of the case's kind, then measuredBlocks more with the watch
-// around exactly each process call. False, with the reason, when the
+// around exactly each process call. Empty, with the reason, when the
 // instance does not start or a process call fails. The host's lock is never
 // taken inside the watch; what it records is the locking tests' business.
-bool driveProcessCase (const std::string& bundle, const ProcessCase& processCase, ProcessWatch& watch,
-                       int measuredBlocks, std::string& error);
+std::optional<ProcessOutcome> driveProcessCase (const std::string& bundle, const ProcessCase& processCase,
+                                                ProcessWatch& watch, int measuredBlocks, std::string& error);
 } // namespace rawhost

@@ -29,7 +29,9 @@ TEST_P (RealtimeProcessCall, RunsInsideARealtimeScope)
 {
     RealtimeWatch watch;
     std::string error;
-    ASSERT_TRUE (rawhost::driveProcessCase (ONDREL_VST3_BUNDLE, GetParam(), watch, 64, error)) << error;
+    const auto outcome = rawhost::driveProcessCase (ONDREL_VST3_BUNDLE, GetParam(), watch, 64, error);
+    ASSERT_TRUE (outcome.has_value()) << error;
+    EXPECT_EQ (rawhost::unexpectedOutput (GetParam(), *outcome), "");
 }
 
 INSTANTIATE_TEST_SUITE_P (AllCases, RealtimeProcessCall, ::testing::ValuesIn (rawhost::allProcessCases()),
