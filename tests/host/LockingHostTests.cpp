@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 // The built bundle through a host that behaves as Ardour does (see
 // rawhost::LockingHost): one lock around its calls into the controller,
@@ -76,6 +77,39 @@ double programValue (const LockingHost& host, int program)
 {
     const auto info = host.parameterInfo (*host.programParameter());
     return (double) program / (double) info->stepCount;
+}
+
+// The host's lock itself: what would hang a host like Ardour is recorded
+// instead, so that no test can hang on it.
+TEST (HostLock, ACallBackFromInsideTheHoldersOwnCallIsRecordedNotAwaited)
+{
+    rawhost::HostLock lock;
+    {
+        const rawhost::HostLock::Scope outer (lock, "setParamNormalized");
+        ASSERT_TRUE (outer);
+        const rawhost::HostLock::Scope inner (lock, "restartComponent");
+        EXPECT_FALSE (inner);
+    }
+    ASSERT_EQ (lock.failures().size(), 1u);
+    EXPECT_NE (
+        lock.failures()[0].find ("restartComponent was called from inside the host's own call (setParamNormalized)"),
+        std::string::npos);
+
+    const rawhost::HostLock::Scope again (lock, "getParamNormalized");
+    EXPECT_TRUE (again);
+}
+
+TEST (HostLock, AWaitBeyondTheTimeoutIsRecordedAndGivenUp)
+{
+    rawhost::HostLock lock (std::chrono::milliseconds (50));
+    const rawhost::HostLock::Scope held (lock, "setComponentState");
+    bool obtained = true;
+    std::thread other ([&] { obtained = (bool) rawhost::HostLock::Scope (lock, "performEdit"); });
+    other.join();
+
+    EXPECT_FALSE (obtained);
+    ASSERT_EQ (lock.failures().size(), 1u);
+    EXPECT_NE (lock.failures()[0].find ("performEdit waited more than 50 ms"), std::string::npos);
 }
 
 class LockingHostTest : public ::testing::Test
