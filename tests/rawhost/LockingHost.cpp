@@ -53,16 +53,22 @@ bool LockingHost::start (std::shared_ptr<Vst3Module> moduleIn, const Setup& setu
         return false;
     }
 
+    // The component's calls without the lock, the controller's under it.
     auto* self = static_cast<Vst::IHostApplication*> (this);
+    if (component->initialize (self) != kResultOk)
     {
-        const HostLock::Scope lock (hostLock, "the start (initialize, connect, setComponentHandler)");
-        if (! lock || component->initialize (self) != kResultOk || controller->initialize (self) != kResultOk)
+        error = "the component's initialize failed";
+        return false;
+    }
+    componentPoint->connect (controllerPoint);
+    {
+        const HostLock::Scope lock (hostLock, "the controller's start (initialize, connect, setComponentHandler)");
+        if (! lock || controller->initialize (self) != kResultOk)
         {
-            error = "initialize failed";
+            error = "the controller's initialize failed";
             return false;
         }
 
-        componentPoint->connect (controllerPoint);
         controllerPoint->connect (componentPoint);
         controller->setComponentHandler (static_cast<Vst::IComponentHandler*> (this));
 
