@@ -156,14 +156,20 @@ protected:
         return holds (host.held(), expected);
     }
 
-    // A state of the component at a program, from a host of its own.
-    std::vector<char> stateAt (int program)
+    // The component's state at each program, in program order, from a host
+    // of its own.
+    std::vector<std::vector<char>> statesOfEveryProgram()
     {
+        std::vector<std::vector<char>> states;
         auto donor = newHost();
         if (donor == nullptr)
-            return {};
-        donor->setParameter (*donor->programParameter(), programValue (*donor, program));
-        return donor->componentState();
+            return states;
+        for (int program = 0; program < 9; ++program)
+        {
+            donor->setParameter (*donor->programParameter(), programValue (*donor, program));
+            states.push_back (donor->componentState());
+        }
+        return states;
     }
 
     std::shared_ptr<rawhost::Vst3Module> module;
@@ -235,8 +241,7 @@ protected:
     {
         LockingHostTest::SetUp();
         if (GetParam() == Way::stateRestore)
-            for (int program = 0; program < 9; ++program)
-                states.push_back (stateAt (program));
+            states = statesOfEveryProgram();
     }
 
     std::vector<std::vector<char>> states;
