@@ -290,6 +290,34 @@ TEST_P (ProgramChange, AnEditTheHostMakesRightAfterItIsKept)
     EXPECT_TRUE (noFailures (*host));
 }
 
+TEST_P (ProgramChange, ReleasingThePluginRightAfterItIsSafe)
+{
+    {
+        auto host = newHost();
+        ASSERT_NE (host, nullptr);
+        rawhost::ProcessBlock block (2, blockSize, 48000.0);
+        change (*host, block, 8);
+        host->runBlock (block, blockSize, transport);
+
+        // The controller goes first, the component a moment later, as a host
+        // closes its controls before its audio; meanwhile another instance
+        // of the same module changes program and hears of it, so whatever
+        // the first one had queued by then has run.
+        host->releaseController();
+        auto other = newHost();
+        ASSERT_NE (other, nullptr);
+        other->setParameter (*other->programParameter(), programValue (*other, 3));
+        EXPECT_TRUE (playUntilHeld (*other, block, presetValues (3)));
+        host->shutDown();
+
+        EXPECT_TRUE (noFailures (*host));
+        EXPECT_TRUE (noFailures (*other));
+    }
+
+    // Unloaded after both instances are gone: nothing of theirs may run later.
+    module.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P (LockingHost, ProgramChange,
                           ::testing::Values (Way::programParameter, Way::stateRestore, Way::blockInputOnly),
                           [] (const auto& testInfo) { return nameOf (testInfo.param); });
@@ -338,28 +366,4 @@ TEST_F (LockingHostTest, AfterAStateRestoreTheHostHoldsExactlyTheRestoredValues)
     EXPECT_TRUE (noFailures (*host));
 }
 
-TEST_F (LockingHostTest, ReleasingThePluginRightAfterAProgramChangeIsSafe)
-{
-    {
-        auto host = newHost();
-        ASSERT_NE (host, nullptr);
-        host->setParameter (*host->programParameter(), programValue (*host, 8));
-        host->shutDown();
-
-        // Time passes: another instance of the same module changes program
-        // and hears of it, so whatever the first one had queued before has
-        // run by then.
-        auto other = newHost();
-        ASSERT_NE (other, nullptr);
-        rawhost::ProcessBlock block (2, blockSize, 48000.0);
-        other->setParameter (*other->programParameter(), programValue (*other, 3));
-        EXPECT_TRUE (playUntilHeld (*other, block, presetValues (3)));
-
-        EXPECT_TRUE (noFailures (*host));
-        EXPECT_TRUE (noFailures (*other));
-    }
-
-    // Unloaded after both instances are gone: nothing of theirs may run later.
-    module.reset();
-}
 } // namespace

@@ -118,32 +118,35 @@ void LockingHost::shutDown()
         active = false;
     }
 
-    // The component's side without the lock, as it is no controller call:
-    // JUCE's client waits for its message thread there, which may itself be
-    // waiting for the lock in a call back.
-    if (componentPoint != nullptr && controllerPoint != nullptr)
-        componentPoint->disconnect (controllerPoint);
-
-    {
-        const HostLock::Scope lock (hostLock, "the controller's removal (disconnect, terminate, release)");
-        if (controllerPoint != nullptr && componentPoint != nullptr)
-            controllerPoint->disconnect (componentPoint);
-        releaseAndClear (controllerPoint);
-
-        if (controller != nullptr)
-        {
-            controller->setComponentHandler (nullptr);
-            controller->terminate();
-        }
-        releaseAndClear (controller);
-        released = true;
-    }
+    releaseController();
 
     releaseAndClear (componentPoint);
     releaseAndClear (audioProcessor);
     if (component != nullptr)
         component->terminate();
     releaseAndClear (component);
+}
+
+void LockingHost::releaseController()
+{
+    // The component's side without the lock, as it is no controller call:
+    // JUCE's client waits for its message thread there, which may itself be
+    // waiting for the lock in a call back.
+    if (componentPoint != nullptr && controllerPoint != nullptr)
+        componentPoint->disconnect (controllerPoint);
+
+    const HostLock::Scope lock (hostLock, "the controller's removal (disconnect, terminate, release)");
+    if (controllerPoint != nullptr && componentPoint != nullptr)
+        controllerPoint->disconnect (componentPoint);
+    releaseAndClear (controllerPoint);
+
+    if (controller != nullptr)
+    {
+        controller->setComponentHandler (nullptr);
+        controller->terminate();
+    }
+    releaseAndClear (controller);
+    released = true;
 }
 
 std::optional<Vst::ParameterInfo> LockingHost::parameterInfo (Vst::ParamID id) const

@@ -80,6 +80,11 @@ public:
     // both parts, as a host removes a plug-in. Later calls back are failures.
     void shutDown();
 
+    // Disconnects, terminates and releases the controller alone, as a host
+    // that closes the controller's side before the audio side; shutDown()
+    // then removes the component.
+    void releaseController();
+
     // The controller's parameters as it described them at the start, and
     // the flagged program and bypass parameters.
     const std::vector<Steinberg::Vst::ParameterInfo>& parameters() const noexcept { return infos; }
