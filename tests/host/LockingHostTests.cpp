@@ -300,10 +300,16 @@ TEST_P (ProgramChange, ReleasingThePluginRightAfterItIsSafe)
         host->runBlock (block, blockSize, transport);
 
         // The controller goes first, the component a moment later, as a host
-        // closes its controls before its audio; meanwhile another instance
-        // of the same module changes program and hears of it, so whatever
-        // the first one had queued by then has run.
+        // closes its controls before its audio, which still plays a block
+        // with the program's automation. Meanwhile another instance of the
+        // same module changes program and hears of it, so whatever the first
+        // one had queued by then has run.
         host->releaseController();
+        const auto programId = *host->programParameter();
+        const auto automated = programValue (*host, 5);
+        host->runBlock (block, blockSize, transport,
+                        [&] (rawhost::ParameterChanges& in) { in.add (programId, 0, automated); });
+
         auto other = newHost();
         ASSERT_NE (other, nullptr);
         other->setParameter (*other->programParameter(), programValue (*other, 3));
