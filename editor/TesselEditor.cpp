@@ -65,12 +65,14 @@ TesselEditor::TesselEditor (TesselProcessor& p) :
 
     for (int i = 0; i < processorRef.getNumPrograms(); ++i)
         presetBox.addItem (processorRef.getProgramName (i), i + 1);
-    presetBox.setSelectedId (processorRef.getCurrentProgram() + 1, juce::dontSendNotification);
+    shownProgram = processorRef.getCurrentProgram();
+    presetBox.setSelectedId (shownProgram + 1, juce::dontSendNotification);
     presetBox.getProperties().set (presetNameProperty, true);
     presetBox.setJustificationType (juce::Justification::centred);
     presetBox.onChange = [this]
     {
         processorRef.setCurrentProgram (presetBox.getSelectedId() - 1);
+        shownProgram = processorRef.getCurrentProgram();
         resized();
     };
     prevPresetButton.onClick = [this] { stepPreset (-1); };
@@ -263,9 +265,14 @@ void TesselEditor::timerCallback()
     if (varyRateBox.getSelectedId() != processorRef.vary.rateIndex.load() + 1)
         varyRateBox.setSelectedId (processorRef.vary.rateIndex.load() + 1, juce::dontSendNotification);
 
-    if (presetBox.getSelectedId() != processorRef.getCurrentProgram() + 1)
+    // Follows a program the processor changed (the host's), never the box:
+    // a choice in the box (the stepper's, the menu's) reaches the processor
+    // only with the box's asynchronous notification, and a refresh before it
+    // must not put the box back.
+    if (const auto current = processorRef.getCurrentProgram(); current != shownProgram)
     {
-        presetBox.setSelectedId (processorRef.getCurrentProgram() + 1, juce::dontSendNotification);
+        shownProgram = current;
+        presetBox.setSelectedId (current + 1, juce::dontSendNotification);
         resized();
     }
 

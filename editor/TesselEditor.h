@@ -119,6 +119,7 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> feedbackAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> smoothAttachment;
     int fxBadgeMask = -1; // every badge lit until the first refresh
+    int shownProgram = 0; // the processor's program the box last followed or set
 
     // The layers below the controls, cached per pixel size; the badge chips'
     // areas, each with the effect whose flag lights it.

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -132,6 +133,24 @@ TEST_F (TesselEditorTest, ControlsArePlacedAtTheirCellsAtEveryScale)
                        .toNearestInt());
         EXPECT_EQ (editor->getHoverLabel().getWidth(), juce::roundToInt (225.0f * c.k));
         EXPECT_FLOAT_EQ (editor->getHoverLabel().getFont().getHeight(), 11.0f * c.k);
+    }
+}
+
+TEST_F (TesselEditorTest, ThePresetStepperSitsWhereTheWindowTestsPressOnItForEveryProgram)
+{
+    ASSERT_EQ (processor.getNumPrograms(), (int) std::size (expectedlayout::nextPresetChevronLeft));
+    for (int program = 0; program < processor.getNumPrograms(); ++program)
+    {
+        SCOPED_TRACE (processor.getProgramName (program));
+        editor->getPresetBox().setSelectedId (program + 1, juce::sendNotificationSync);
+        ASSERT_EQ (processor.getCurrentProgram(), program);
+
+        constexpr auto top = expectedlayout::presetStepperTop, side = expectedlayout::presetStepperHeight;
+        EXPECT_EQ (boundsOf (editor->getNextPresetButton()),
+                   juce::Rectangle<int> (expectedlayout::nextPresetChevronLeft[program], top, side, side));
+        const auto box = boundsOf (editor->getPresetBox());
+        EXPECT_TRUE (box.contains (expectedlayout::presetStepperMiddleX, top + side / 2)) << box.toString();
+        EXPECT_EQ (box.getRight(), editor->getNextPresetButton().getX());
     }
 }
 
@@ -380,6 +399,32 @@ TEST_F (TesselEditorTest, PresetStepperWrapsAndStepsFromTheProcessorsProgram)
     editor->getNextPresetButton().triggerClick();
     deliverAsyncMessages();
     EXPECT_EQ (processor.getCurrentProgram(), 6);
+}
+
+// The stepper's and the menu's choices reach the processor through the
+// box's asynchronous notification; the refresh (every 33 ms) may run before
+// it arrives and must not put the box back to the program still running.
+TEST_F (TesselEditorTest, AChoiceInThePresetBoxIsKeptWhenARefreshRunsBeforeItsNotification)
+{
+    const std::function<void()> choices[] = {
+        // A menu item, as the box's menu sets it.
+        [this] { editor->getPresetBox().setSelectedId (7, juce::sendNotificationAsync); },
+        // The next chevron's click, from program 5.
+        [this] { editor->getNextPresetButton().onClick(); },
+    };
+    for (const auto& choose : choices)
+    {
+        processor.setCurrentProgram (5);
+        editor->refresh();
+        choose();
+        ASSERT_EQ (editor->getPresetBox().getSelectedId(), 7);
+        ASSERT_EQ (processor.getCurrentProgram(), 5) << "the choice arrived before the refresh";
+
+        editor->refresh();
+        deliverAsyncMessages();
+        EXPECT_EQ (processor.getCurrentProgram(), 6);
+        EXPECT_EQ (editor->getPresetBox().getSelectedId(), 7);
+    }
 }
 
 TEST_F (TesselEditorTest, RefreshFollowsLockVaryRateAndProgram)

@@ -1,10 +1,7 @@
-#include "ExpectedPresets.h"
-#include "HostReadback.h"
-#include "LockingHost.h"
+#include "LockingHostChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <thread>
 
 // The built bundle through a host that behaves as Ardour does (see
@@ -17,40 +14,11 @@ namespace
 using namespace Steinberg;
 using presettest::expectedPresets;
 using rawhost::LockingHost;
+using namespace lockingchecks;
 
 constexpr auto timeout = std::chrono::seconds (10);
 constexpr int32 blockSize = 256;
 constexpr int everydayChop = 1;
-
-Vst::ParamID vst3Id (const juce::String& id) { return (Vst::ParamID) hostedparams::vst3IdFor (id).getLargeIntValue(); }
-
-// The values the host must hold for a preset, with "smooth" left alone, as
-// programs leave it.
-std::vector<readback::Expected> presetValues (int program) { return readback::ofPreset (expectedPresets[program]); }
-
-// Success when the host holds each value: a switch or choice at exactly its
-// step, a continuous value within a float's rounding; otherwise what differs.
-::testing::AssertionResult holds (const std::map<Vst::ParamID, double>& held,
-                                  const std::vector<readback::Expected>& expected)
-{
-    juce::StringArray differences;
-    for (const auto& e : expected)
-    {
-        const auto found = held.find (vst3Id (e.id));
-        if (found == held.end())
-        {
-            differences.add (e.id + ": not held");
-            continue;
-        }
-        const auto value = found->second;
-        const auto matches = e.discrete ? (float) value == e.normalised : std::abs (value - e.normalised) <= 1.0e-6;
-        if (! matches)
-            differences.add (e.id + " holds " + juce::String (value, 9) + ", not " + juce::String (e.normalised, 9));
-    }
-    if (differences.isEmpty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differences.joinIntoString ("; ");
-}
 
 std::vector<readback::Expected> with (std::vector<readback::Expected> values, const readback::Expected& change)
 {
@@ -58,25 +26,6 @@ std::vector<readback::Expected> with (std::vector<readback::Expected> values, co
         if (v.id == change.id)
             v = change;
     return values;
-}
-
-::testing::AssertionResult noFailures (const LockingHost& host)
-{
-    const auto failures = host.failures();
-    if (failures.empty())
-        return ::testing::AssertionSuccess();
-    auto result = ::testing::AssertionFailure();
-    for (const auto& f : failures)
-        result << "\n  " << f;
-    return result;
-}
-
-// The program parameter's normalised value for a program, as the host
-// computes it from the parameter's step count.
-double programValue (const LockingHost& host, int program)
-{
-    const auto info = host.parameterInfo (*host.programParameter());
-    return (double) program / (double) info->stepCount;
 }
 
 // The host's lock itself: what would hang a host like Ardour is recorded

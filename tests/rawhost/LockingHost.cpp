@@ -83,6 +83,13 @@ bool LockingHost::start (std::shared_ptr<Vst3Module> moduleIn, const Setup& setu
             if ((info.flags & Vst::ParameterInfo::kIsBypass) != 0)
                 bypassId = info.id;
         }
+        if (auto* units = ask<Vst::IUnitInfo> (controller, Vst::IUnitInfo_iid))
+        {
+            Vst::ProgramListInfo list {};
+            if (units->getProgramListCount() > 0 && units->getProgramListInfo (0, list) == kResultOk)
+                programListId = list.id;
+            units->release();
+        }
         readAllValues();
     }
 
@@ -155,6 +162,14 @@ std::optional<Vst::ParameterInfo> LockingHost::parameterInfo (Vst::ParamID id) c
         if (info.id == id)
             return info;
     return std::nullopt;
+}
+
+IPlugView* LockingHost::createView (FIDString name)
+{
+    const HostLock::Scope lock (hostLock, "createView");
+    if (! lock || controller == nullptr)
+        return nullptr;
+    return controller->createView (name);
 }
 
 bool LockingHost::setParameter (Vst::ParamID id, double normalised)
@@ -285,6 +300,12 @@ std::vector<std::string> LockingHost::callsFromPlugin() const
 {
     const std::scoped_lock guard (recordMutex);
     return calls;
+}
+
+std::vector<LockingHost::ProgramListChange> LockingHost::programListChanges() const
+{
+    const std::scoped_lock guard (recordMutex);
+    return listChanges;
 }
 
 bool LockingHost::wasAskedFor (const std::string& interfaceName) const
@@ -453,11 +474,16 @@ tresult LockingHost::notifyUnitSelection (Vst::UnitID)
     return accepted ? kResultOk : kResultFalse;
 }
 
-tresult LockingHost::notifyProgramListChange (Vst::ProgramListID, int32)
+tresult LockingHost::notifyProgramListChange (Vst::ProgramListID listId, int32 programIndex)
 {
     const auto late = released.load();
     const HostLock::Scope lock (hostLock, "notifyProgramListChange");
     const auto accepted = acceptCall ("notifyProgramListChange", late, (bool) lock);
+    if (accepted)
+    {
+        const std::scoped_lock guard (recordMutex);
+        listChanges.push_back ({ listId, programIndex });
+    }
     noteEvent();
     return accepted ? kResultOk : kResultFalse;
 }

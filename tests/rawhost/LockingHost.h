@@ -9,6 +9,7 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
 #include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <chrono>
@@ -51,9 +52,10 @@ public:
 // through getParamNormalized, as Ardour does; the host keeps its own copy of
 // the values (held()), which is what its controls and automation show.
 //
-// The host's own calls come from one thread (the test's), which also runs
-// the blocks; the plug-in may call back from any thread. The object outlives
-// the plug-in: reference counts are kept but never delete it.
+// The host's own calls come from one thread (the test's); the blocks run on
+// that thread or on one audio thread of their own, which stops before the
+// plug-in is released. The plug-in may call back from any thread. The object
+// outlives the plug-in: reference counts are kept but never delete it.
 class LockingHost : public Steinberg::Vst::IHostApplication,
                     public Steinberg::Vst::IComponentHandler,
                     public Steinberg::Vst::IComponentHandler2,
@@ -91,6 +93,14 @@ public:
     std::optional<Steinberg::Vst::ParamID> programParameter() const noexcept { return programId; }
     std::optional<Steinberg::Vst::ParamID> bypassParameter() const noexcept { return bypassId; }
     std::optional<Steinberg::Vst::ParameterInfo> parameterInfo (Steinberg::Vst::ParamID id) const;
+
+    // The controller's first program list (IUnitInfo), as it described it at
+    // the start; the list the host's preset display follows.
+    std::optional<Steinberg::Vst::ProgramListID> programList() const noexcept { return programListId; }
+
+    // The controller's view (createView), under the lock, with a reference
+    // the caller releases; null when it gives none.
+    Steinberg::IPlugView* createView (Steinberg::FIDString name);
 
     // The host changes a value: the controller's setParamNormalized, the
     // host's own copy, and the same value in the next block's input changes.
@@ -135,6 +145,14 @@ public:
 
     // The plug-in's calls to the host's handler interfaces, by name, in order.
     std::vector<std::string> callsFromPlugin() const;
+
+    // Every notifyProgramListChange the plug-in made, in order.
+    struct ProgramListChange
+    {
+        Steinberg::Vst::ProgramListID list;
+        Steinberg::int32 program;
+    };
+    std::vector<ProgramListChange> programListChanges() const;
 
     // Which of the host's interfaces the plug-in asked for.
     bool wasAskedFor (const std::string& interfaceName) const;
@@ -187,6 +205,7 @@ private:
 
     std::vector<Steinberg::Vst::ParameterInfo> infos;
     std::optional<Steinberg::Vst::ParamID> programId, bypassId;
+    std::optional<Steinberg::Vst::ProgramListID> programListId;
 
     // Under the host lock.
     std::map<Steinberg::Vst::ParamID, double> values;
@@ -198,6 +217,7 @@ private:
     long events = 0;
     int restartCount = 0, allRestartFlags = 0;
     std::vector<std::string> calls, askedFor;
+    std::vector<ProgramListChange> listChanges;
 
     std::atomic<Steinberg::uint32> references { 0 };
 };

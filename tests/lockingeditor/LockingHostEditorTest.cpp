@@ -1,0 +1,345 @@
+#include "ExpectedEditorLayout.h"
+#include "HostEditor.h"
+#include "LockingHostChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+// The plug-in's own editor changing the program inside a host that behaves
+// as Ardour does (rawhost::LockingHost): one lock around the host's calls
+// into the controller, taken again by every call back, and the editor in a
+// plain X11 window of the host's own whose run loop the host's main thread
+// turns without that lock. A user's clicks on the preset stepper and in the
+// preset box's menu (xdotool) must end with the host holding the program's
+// values and told which program runs, with no call back from inside the
+// host's own call and no overlong wait for its lock, while the host plays
+// blocks on an audio thread of its own.
+namespace
+{
+using namespace Steinberg;
+using namespace lockingchecks;
+using presettest::expectedPresets;
+using rawhost::HostEditor;
+using rawhost::LockingHost;
+
+constexpr auto timeout = std::chrono::seconds (10);
+constexpr int32 blockSize = 256;
+constexpr int everydayChop = 1;
+
+// Runs xdotool with these arguments while the host's loop turns, since the
+// plug-in answers the X server only from inside that loop; its exit code, or
+// -1 when it did not start or end in time (it is then ended).
+int xdotool (HostEditor& editor, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words { "xdotool" };
+    words.insert (words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back (w.data());
+    argv.push_back (nullptr);
+
+    pid_t child = 0;
+    if (posix_spawnp (&child, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+
+    int status = 0;
+    const auto ended = editor.waitUntil ([&] { return waitpid (child, &status, WNOHANG) == child; },
+                                         std::chrono::seconds (5));
+    if (! ended)
+    {
+        kill (child, SIGKILL);
+        waitpid (child, &status, 0);
+        return -1;
+    }
+    return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+}
+
+// Blocks played through the host on a thread of its own, as a DAW's audio
+// runs, from the start until it is stopped.
+class AudioThread
+{
+public:
+    explicit AudioThread (LockingHost& hostToPlay) :
+        host (hostToPlay), thread ([this] { run(); })
+    {
+    }
+
+    ~AudioThread() { stop(); }
+
+    void stop()
+    {
+        running = false;
+        if (thread.joinable())
+            thread.join();
+    }
+
+    long blocks() const noexcept { return played.load(); }
+
+private:
+    void run()
+    {
+        rawhost::ProcessBlock block (2, blockSize, 48000.0);
+        rawhost::Transport transport;
+        while (running)
+        {
+            host.runBlock (block, blockSize, transport);
+            ++played;
+            // About the pace of a real-time callback, so the host's main
+            // thread gets the lock as readily as in a DAW.
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    }
+
+    LockingHost& host;
+    std::atomic<bool> running { true };
+    std::atomic<long> played { 0 };
+    std::thread thread;
+};
+
+// The top-level windows on the screen that no window manager frames, as
+// menus and other pop-ups are: their IDs and places.
+struct Popup
+{
+    Window id;
+    int x, y, width, height;
+};
+
+std::vector<Popup> shownPopups (Display* display)
+{
+    std::vector<Popup> result;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return result;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
+            && attributes.override_redirect == True)
+            result.push_back ({ children[i], attributes.x, attributes.y, attributes.width, attributes.height });
+    }
+    if (children != nullptr)
+        XFree (children);
+    return result;
+}
+
+class LockingHostEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        module = rawhost::Vst3Module::load (ONDREL_VST3_BUNDLE, error);
+        ASSERT_NE (module, nullptr) << error;
+        ASSERT_TRUE (host.start (module, {}, error)) << error;
+        ASSERT_TRUE (host.programParameter().has_value()) << "no parameter is flagged kIsProgramChange";
+        ASSERT_TRUE (host.programList().has_value()) << "the controller describes no program list";
+
+        ASSERT_TRUE (editor.open (60, 60, error)) << error;
+        const auto size = editor.openedSize();
+        ASSERT_EQ (size.getWidth(), expectedlayout::editorWidth);
+        ASSERT_EQ (size.getHeight(), expectedlayout::editorHeight);
+
+        // Screen places are read once the window manager has framed the
+        // window and it has stopped moving.
+        ASSERT_TRUE (editor.waitUntil ([this] { return editor.window()->isSettled(); }, timeout))
+            << "the window manager never settled the host's window";
+        ASSERT_GT (loop.descriptors(), 0) << "the plug-in registered nothing with the host's run loop";
+        origin = *editor.window()->originOnScreen();
+
+        screen.reset (XOpenDisplay (nullptr));
+        ASSERT_NE (screen, nullptr);
+        ASSERT_TRUE (holds (host.held(), presetValues (everydayChop)));
+        audio = std::make_unique<AudioThread> (host);
+    }
+
+    void TearDown() override
+    {
+        audio.reset();
+        editor.close();
+        EXPECT_EQ (loop.descriptors(), 0) << "the plug-in left descriptors registered with the host's run loop";
+        EXPECT_EQ (loop.timers(), 0) << "the plug-in left timers registered with the host's run loop";
+        host.shutDown();
+        EXPECT_TRUE (noFailures (host));
+    }
+
+    // Clicks the left button at a point of the editor, in its pixels.
+    ::testing::AssertionResult clickAt (int x, int y) { return clickOnScreen (origin.x + x, origin.y + y); }
+
+    ::testing::AssertionResult clickOnScreen (int x, int y)
+    {
+        if (const auto code = xdotool (editor, { "mousemove", "--sync", std::to_string (x), std::to_string (y), "click", "1" }); code != 0)
+            return ::testing::AssertionFailure() << "xdotool could not click at " << x << ", " << y << " code " << code;
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult clickNextChevron (int currentProgram)
+    {
+        constexpr auto half = expectedlayout::presetStepperHeight / 2;
+        return clickAt (expectedlayout::nextPresetChevronLeft[currentProgram] + half,
+                        expectedlayout::presetStepperTop + half);
+    }
+
+    bool wasToldOf (int program, size_t notificationsBefore) const
+    {
+        const auto told = host.programListChanges();
+        return told.size() > notificationsBefore && told.back().list == *host.programList()
+               && told.back().program == program;
+    }
+
+    // The host ends on the program: it holds the program's values (its
+    // program parameter too) and the plug-in told it the program through
+    // its program list since notificationsBefore; the values stay held
+    // after the audio thread has played the host's copy back in blocks; and
+    // nothing failed on the way.
+    ::testing::AssertionResult settlesOn (int program, size_t notificationsBefore)
+    {
+        const auto onProgram = [&]
+        {
+            const auto held = host.held();
+            const auto found = held.find (*host.programParameter());
+            return holds (held, presetValues (program)) && found != held.end()
+                   && (float) found->second == (float) programValue (host, program);
+        };
+        const auto arrived = editor.waitUntil (
+            [&] { return (onProgram() && wasToldOf (program, notificationsBefore)) || ! host.failures().empty(); },
+            timeout);
+        if (! host.failures().empty())
+            return noFailures (host);
+        if (! arrived)
+        {
+            const auto told = host.programListChanges();
+            std::string calls;
+            for (const auto& c : host.callsFromPlugin())
+                calls += c + " ";
+            for (const auto& t : told)
+                calls.append ("[").append (std::to_string (t.program)).append ("]");
+            return ::testing::AssertionFailure() << calls << "\n"
+                   << "after " << timeout.count() << " s: " << holds (host.held(), presetValues (program)).message()
+                   << "; notifications of the program list since the change: " << told.size() - notificationsBefore
+                   << (told.empty() ? "" : ", the last of program " + std::to_string (told.back().program));
+        }
+
+        const auto played = audio->blocks();
+        if (! editor.waitUntil ([&] { return audio->blocks() >= played + 3; }, timeout))
+            return ::testing::AssertionFailure() << "the audio thread stopped playing blocks";
+        if (! onProgram())
+            return ::testing::AssertionFailure() << "after a few blocks the host no longer holds the program: "
+                                                 << holds (host.held(), presetValues (program)).message();
+        return noFailures (host);
+    }
+
+    // Opens the preset box's menu with a click on the box and waits until
+    // it is shown; the menu, or nothing.
+    std::optional<Popup> openPresetMenu()
+    {
+        std::set<Window> before;
+        for (const auto& p : shownPopups (screen.get()))
+            before.insert (p.id);
+        if (! clickAt (expectedlayout::presetStepperMiddleX,
+                       expectedlayout::presetStepperTop + expectedlayout::presetStepperHeight / 2))
+            return std::nullopt;
+
+        // A menu of every program: taller than nine items of half the box's height.
+        const auto minimumHeight = 9 * expectedlayout::presetStepperHeight / 2;
+        std::optional<Popup> menu;
+        editor.waitUntil (
+            [&]
+            {
+                for (const auto& p : shownPopups (screen.get()))
+                    if (before.count (p.id) == 0 && p.height >= minimumHeight)
+                        menu = p;
+                return menu.has_value();
+            },
+            timeout);
+        return menu;
+    }
+
+    // Chooses a program in the open menu with a click on its item (the menu
+    // lists every program, one item each, top to bottom). JUCE takes a
+    // button's release within 250 ms of the menu's opening for the end of
+    // the click that opened it and keeps the menu open: while the menu is
+    // still shown and the program has not arrived, the click is made again.
+    ::testing::AssertionResult choose (const Popup& menu, int program, size_t notificationsBefore)
+    {
+        const auto x = menu.x + menu.width / 2;
+        const auto y = menu.y + (int) ((program + 0.5) * menu.height / 9.0);
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            if (auto clicked = clickOnScreen (x, y); ! clicked)
+                return clicked;
+            const auto done = editor.waitUntil (
+                [&]
+                {
+                    if (wasToldOf (program, notificationsBefore) || ! host.failures().empty())
+                        return true;
+                    for (const auto& p : shownPopups (screen.get()))
+                        if (p.id == menu.id)
+                            return false;
+                    return true; // closed without a choice
+                },
+                std::chrono::seconds (1));
+            const auto stillShown = [&]
+            {
+                for (const auto& p : shownPopups (screen.get()))
+                    if (p.id == menu.id)
+                        return true;
+                return false;
+            }();
+            if (done || ! stillShown)
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the menu took none of five clicks on its item";
+    }
+
+    std::shared_ptr<rawhost::Vst3Module> module;
+    LockingHost host;
+    rawhost::RunLoop loop;
+    HostEditor editor { host, loop };
+    rawhost::HostWindow::Point origin { 0, 0 };
+    std::unique_ptr<Display, int (*) (Display*)> screen { nullptr, XCloseDisplay };
+    std::unique_ptr<AudioThread> audio;
+};
+
+TEST_F (LockingHostEditor, TheStepperMovesTheHostToEachNextProgram)
+{
+    // Three steps from the program a fresh instance runs.
+    int program = everydayChop;
+    for (int step = 0; step < 3; ++step)
+    {
+        SCOPED_TRACE ("step to " + std::string (expectedPresets[program + 1].name));
+        const auto before = host.programListChanges().size();
+        ASSERT_TRUE (clickNextChevron (program));
+        ++program;
+        ASSERT_TRUE (settlesOn (program, before));
+    }
+}
+
+TEST_F (LockingHostEditor, AProgramChosenInThePresetBoxMenuMovesTheHostToIt)
+{
+    // One program below the current one in the menu, then one above it.
+    for (const int program : { 6, 0 })
+    {
+        SCOPED_TRACE (std::string ("choose ") + expectedPresets[program].name);
+        const auto before = host.programListChanges().size();
+        const auto menu = openPresetMenu();
+        ASSERT_TRUE (menu.has_value()) << "the preset box showed no menu";
+        ASSERT_TRUE (choose (*menu, program, before));
+        ASSERT_TRUE (settlesOn (program, before));
+    }
+}
+} // namespace
