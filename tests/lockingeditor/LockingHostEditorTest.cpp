@@ -57,8 +57,8 @@ int xdotool (HostEditor& editor, const std::vector<std::string>& arguments)
         return -1;
 
     int status = 0;
-    const auto ended = editor.waitUntil ([&] { return waitpid (child, &status, WNOHANG) == child; },
-                                         std::chrono::seconds (5));
+    const auto ended =
+        editor.waitUntil ([&] { return waitpid (child, &status, WNOHANG) == child; }, std::chrono::seconds (5));
     if (! ended)
     {
         kill (child, SIGKILL);
@@ -73,10 +73,7 @@ int xdotool (HostEditor& editor, const std::vector<std::string>& arguments)
 class AudioThread
 {
 public:
-    explicit AudioThread (LockingHost& hostToPlay) :
-        host (hostToPlay), thread ([this] { run(); })
-    {
-    }
+    explicit AudioThread (LockingHost& hostToPlay) : host (hostToPlay), thread ([this] { run(); }) {}
 
     ~AudioThread() { stop(); }
 
@@ -180,11 +177,27 @@ protected:
     // Clicks the left button at a point of the editor, in its pixels.
     ::testing::AssertionResult clickAt (int x, int y) { return clickOnScreen (origin.x + x, origin.y + y); }
 
+    // xdotool's mousemove --sync waits for the pointer to move, which it
+    // never does when it is there already: a second click on the same point
+    // is a click alone.
     ::testing::AssertionResult clickOnScreen (int x, int y)
     {
-        if (const auto code = xdotool (editor, { "mousemove", "--sync", std::to_string (x), std::to_string (y), "click", "1" }); code != 0)
-            return ::testing::AssertionFailure() << "xdotool could not click at " << x << ", " << y << " code " << code;
+        if (! pointerIsAt (x, y)
+            && xdotool (editor, { "mousemove", "--sync", std::to_string (x), std::to_string (y) }) != 0)
+            return ::testing::AssertionFailure() << "xdotool could not move the mouse to " << x << ", " << y;
+        if (xdotool (editor, { "click", "1" }) != 0)
+            return ::testing::AssertionFailure() << "xdotool could not click at " << x << ", " << y;
         return ::testing::AssertionSuccess();
+    }
+
+    bool pointerIsAt (int x, int y) const
+    {
+        Window root = 0, child = 0;
+        int rootX = -1, rootY = -1, windowX = 0, windowY = 0;
+        unsigned int buttons = 0;
+        XQueryPointer (screen.get(), DefaultRootWindow (screen.get()), &root, &child, &rootX, &rootY, &windowX,
+                       &windowY, &buttons);
+        return rootX == x && rootY == y;
     }
 
     ::testing::AssertionResult clickNextChevron (int currentProgram)
@@ -223,12 +236,7 @@ protected:
         if (! arrived)
         {
             const auto told = host.programListChanges();
-            std::string calls;
-            for (const auto& c : host.callsFromPlugin())
-                calls += c + " ";
-            for (const auto& t : told)
-                calls.append ("[").append (std::to_string (t.program)).append ("]");
-            return ::testing::AssertionFailure() << calls << "\n"
+            return ::testing::AssertionFailure()
                    << "after " << timeout.count() << " s: " << holds (host.held(), presetValues (program)).message()
                    << "; notifications of the program list since the change: " << told.size() - notificationsBefore
                    << (told.empty() ? "" : ", the last of program " + std::to_string (told.back().program));
@@ -278,29 +286,20 @@ protected:
     {
         const auto x = menu.x + menu.width / 2;
         const auto y = menu.y + (int) ((program + 0.5) * menu.height / 9.0);
+        const auto menuShown = [&]
+        {
+            for (const auto& p : shownPopups (screen.get()))
+                if (p.id == menu.id)
+                    return true;
+            return false;
+        };
         for (int attempt = 0; attempt < 5; ++attempt)
         {
             if (auto clicked = clickOnScreen (x, y); ! clicked)
                 return clicked;
-            const auto done = editor.waitUntil (
-                [&]
-                {
-                    if (wasToldOf (program, notificationsBefore) || ! host.failures().empty())
-                        return true;
-                    for (const auto& p : shownPopups (screen.get()))
-                        if (p.id == menu.id)
-                            return false;
-                    return true; // closed without a choice
-                },
-                std::chrono::seconds (1));
-            const auto stillShown = [&]
-            {
-                for (const auto& p : shownPopups (screen.get()))
-                    if (p.id == menu.id)
-                        return true;
-                return false;
-            }();
-            if (done || ! stillShown)
+            const auto answered = [&]
+            { return wasToldOf (program, notificationsBefore) || ! host.failures().empty() || ! menuShown(); };
+            if (editor.waitUntil (answered, std::chrono::seconds (1)))
                 return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "the menu took none of five clicks on its item";

@@ -69,7 +69,8 @@ bool HostEditor::waitUntil (const std::function<bool()>& condition, std::chrono:
 
 tresult HostEditor::queryInterface (const TUID wanted, void** object)
 {
-    if (std::memcmp (wanted, IPlugFrame_iid, sizeof (TUID)) == 0 || std::memcmp (wanted, FUnknown_iid, sizeof (TUID)) == 0)
+    if (std::memcmp (wanted, IPlugFrame_iid, sizeof (TUID)) == 0
+        || std::memcmp (wanted, FUnknown_iid, sizeof (TUID)) == 0)
     {
         addRef();
         *object = static_cast<IPlugFrame*> (this);

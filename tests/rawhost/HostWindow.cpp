@@ -6,6 +6,36 @@
 
 namespace rawhost
 {
+namespace
+{
+bool accessRefused = false;
+
+int noteAccessRefused (Display*, XErrorEvent* error)
+{
+    accessRefused = accessRefused || error->error_code == BadAccess;
+    return 0;
+}
+
+// Whether a window manager manages the screen: it alone may redirect the
+// root window's substructure, so the server refuses anyone else.
+bool windowManagerRuns (Display* display)
+{
+    XSync (display, False);
+    accessRefused = false;
+    auto* const previous = XSetErrorHandler (noteAccessRefused);
+    const auto root = DefaultRootWindow (display);
+    XSelectInput (display, root, SubstructureRedirectMask);
+    XSync (display, False);
+    XSetErrorHandler (previous);
+    if (! accessRefused)
+    {
+        XSelectInput (display, root, NoEventMask);
+        XSync (display, False);
+    }
+    return accessRefused;
+}
+} // namespace
+
 std::unique_ptr<HostWindow> HostWindow::open (int x, int y, int width, int height, std::string& error)
 {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
@@ -23,10 +53,11 @@ std::unique_ptr<HostWindow> HostWindow::open (int x, int y, int width, int heigh
     }
 
     auto* const display = result->display;
+    result->managed = windowManagerRuns (display);
     const auto screen = DefaultScreen (display);
-    result->window = XCreateSimpleWindow (display, RootWindow (display, screen), x, y, (unsigned) width,
-                                          (unsigned) height, 0, BlackPixel (display, screen),
-                                          BlackPixel (display, screen));
+    result->window =
+        XCreateSimpleWindow (display, RootWindow (display, screen), x, y, (unsigned) width, (unsigned) height, 0,
+                             BlackPixel (display, screen), BlackPixel (display, screen));
     XStoreName (display, result->window, "Ondrel locking host");
 
     // A place the user chose, so that the window manager puts it there at once.
@@ -81,7 +112,7 @@ bool HostWindow::isSettled()
     // A round trip first, so every event the server sent before now is read.
     XSync (display, False);
     readEvents();
-    if (! framed || ! shown)
+    if ((managed && ! framed) || ! shown)
         return false;
 
     const auto origin = originOnScreen();

@@ -32,10 +32,10 @@ public:
 
     unsigned long id() const noexcept { return window; }
 
-    // True once the window manager has put the window in its frame, the
-    // window is shown, and its place on the screen was the same at the last
-    // two calls with no event of the window between them. Called again and
-    // again while the host's loop turns.
+    // True once the window manager has put the window in its frame (when
+    // one runs), the window is shown, and its place on the screen was the
+    // same at the last two calls with no event of the window between them.
+    // Called again and again while the host's loop turns.
     bool isSettled();
 
     // Where the window's top-left pixel is on the screen.
@@ -51,7 +51,7 @@ private:
 
     _XDisplay* display = nullptr;
     unsigned long window = 0;
-    bool framed = false, shown = false;
+    bool managed = true, framed = false, shown = false;
     long structureEvents = 0;
     std::optional<Point> lastOrigin;
     long eventsAtLastOrigin = -1;

@@ -4,12 +4,12 @@
 #include "ProcessBlock.h"
 #include "Vst3Module.h"
 
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
 #include <pluginterfaces/vst/ivstmessage.h>
-#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <chrono>

@@ -22,7 +22,8 @@ void RunLoop::turn (std::chrono::milliseconds longest)
         watched = descriptorList;
         const auto now = Clock::now();
         for (const auto& t : timerList)
-            wait = std::min (wait, std::chrono::ceil<std::chrono::milliseconds> (std::max (t.due - now, Clock::duration())));
+            wait = std::min (wait,
+                             std::chrono::ceil<std::chrono::milliseconds> (std::max (t.due - now, Clock::duration())));
     }
 
     std::vector<pollfd> polled;
