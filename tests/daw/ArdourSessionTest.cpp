@@ -260,6 +260,12 @@ std::string presetAt (const marked::Run& run, const std::string& moment)
     return ::testing::AssertionFailure() << wrong.str();
 }
 
+std::string savedPreset (const sessionfile::SavedPlugin& plugin)
+{
+    return "its session file saves the preset label \"" + plugin.lastPresetLabel + "\", "
+           + (plugin.changedSinceLastPreset ? "changed since" : "unchanged since");
+}
+
 sessionfile::SavedPlugin saved (const std::string& snapshot)
 {
     return sessionfile::readVst3Plugin (ardour().sessionFolder / (snapshot + ".ardour"), ardour().uniqueId);
@@ -290,8 +296,8 @@ TEST (ArdourSession, FreshInsertHoldsTheProgramThePluginRuns)
     const auto snapshot = saved ("insert");
     ASSERT_TRUE (snapshot.found);
     EXPECT_TRUE (holds (snapshot.controls, expected)) << "the control values Ardour saves right after insert";
-    std::cout << "After insert, Ardour reports the preset " << presetAt (runs.create, "insert")
-              << "; its session file saves the label \"" << snapshot.lastPresetLabel << "\"\n";
+    std::cout << "After insert, Ardour reports the preset " << presetAt (runs.create, "insert") << "; "
+              << savedPreset (snapshot) << '\n';
 }
 
 class ArdourProgram : public ::testing::TestWithParam<size_t>
@@ -321,7 +327,7 @@ TEST_P (ArdourProgram, LoadsThroughArdoursPresetApi)
     const auto reported = presetAt (runs.create, moment);
     RecordProperty ("ardour_last_preset", reported);
     std::cout << "After loading \"" << presettest::expectedPresets[index].name << "\", Ardour reports the preset "
-              << reported << "; its session file saves the label \"" << snapshot.lastPresetLabel << "\"\n";
+              << reported << "; " << savedPreset (snapshot) << '\n';
 }
 
 INSTANTIATE_TEST_SUITE_P (FactoryPrograms, ArdourProgram, ::testing::Range<size_t> (0, lastProgram + 1),
@@ -350,6 +356,7 @@ TEST (ArdourSession, SavesTheValuesItsControlsHold)
     const auto session = saved (sessionName);
     ASSERT_TRUE (session.found);
     EXPECT_TRUE (holds (session.controls, valuesAt (runs.create, "edit")));
+    std::cout << "After the edit, " << savedPreset (session) << '\n';
 }
 
 TEST (ArdourSession, ReopensTheSessionInANewProcessWithTheSavedValues)

@@ -33,7 +33,10 @@ SavedPlugin readVst3Plugin (const std::filesystem::path& file, const std::string
         saved.controls[control->getStringAttribute ("name").toStdString()] =
             control->getDoubleAttribute ("value", std::numeric_limits<double>::quiet_NaN());
     if (const auto* state = processor->getChildByName ("vst3"))
+    {
         saved.lastPresetLabel = state->getStringAttribute ("last-preset-label").toStdString();
+        saved.changedSinceLastPreset = state->getBoolAttribute ("parameter-changed-since-last-preset");
+    }
     return saved;
 }
 } // namespace sessionfile

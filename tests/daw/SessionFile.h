@@ -14,6 +14,7 @@ struct SavedPlugin
     bool found = false;
     std::map<std::string, double> controls; // control name -> normalised value
     std::string lastPresetLabel;
+    bool changedSinceLastPreset = false; // Ardour's mark that the preset was edited since it was chosen
 };
 
 // The first VST3 processor in the file with this unique id.
