@@ -122,13 +122,24 @@ void keepBuildTimes (const fs::path& bundle, const fs::path& copy)
                                  std::min (entry.last_write_time(), latest));
 }
 
-std::string joinedEdits()
+// "Label=value;..." for the script, which reads it back the same way.
+std::string listed (const Values& values)
 {
     std::ostringstream text;
     text << std::setprecision (9);
-    for (const auto& [label, value] : edits)
+    for (const auto& [label, value] : values)
         text << label << '=' << value << ';';
     return text.str();
+}
+
+// The values a run's controls held at a moment, by label.
+Values valuesAt (const marked::Run& run, const std::string& moment)
+{
+    Values values;
+    for (const auto& fields : run.records)
+        if (fields.size() == 4 && fields[0] == "VALUE" && fields[1] == moment)
+            values[fields[2]] = std::stod (fields[3]);
+    return values;
 }
 
 struct ArdourRuns
@@ -150,6 +161,31 @@ void printTimes (const char* what, const marked::Run& run)
     std::cout << '\n';
 }
 
+// A copy of the bundle where Ardour looks for VST3 plug-ins, indexed by
+// Ardour's own scanner, as Ardour's plug-in manager does on a new plug-in.
+void installAndScan (ArdourRuns& runs)
+{
+    const fs::path bundle (ONDREL_VST3_BUNDLE);
+    const auto installed = runs.home.root / ".vst3" / bundle.filename();
+    fs::create_directories (installed);
+    fs::copy (bundle, installed, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    keepBuildTimes (bundle, installed);
+
+    const fs::path scanner (ONDREL_ARDOUR_VST3_SCANNER);
+    auto environment = runs.home.environment();
+    environment.push_back ("LD_LIBRARY_PATH=" + scanner.parent_path().string()); // Ardour's own libraries
+    runs.scan = marked::run ({ { scanner.string(), "-f", installed.string() }, environment, "scan" }, stepLimit());
+    printTimes ("ardour-vst3-scanner", runs.scan);
+    if (runs.scan.succeeded())
+        runs.uniqueId = scannedUniqueId (runs.home);
+}
+
+marked::Run runScript (const ArdourRuns& runs, std::vector<std::string> arguments)
+{
+    arguments.insert (arguments.begin(), { ONDREL_ARDOUR_LUA, ONDREL_DAW_SCRIPT });
+    return marked::run ({ arguments, runs.home.environment(), "start" }, stepLimit());
+}
+
 ArdourRuns runArdour()
 {
     ArdourRuns runs;
@@ -159,35 +195,30 @@ ArdourRuns runArdour()
     fs::remove_all (work);
     fs::create_directories (runs.home.config());
     fs::create_directories (runs.home.cache());
-    const fs::path bundle (ONDREL_VST3_BUNDLE);
-    const auto installed = runs.home.root / ".vst3" / bundle.filename();
-    fs::create_directories (installed);
-    fs::copy (bundle, installed, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    keepBuildTimes (bundle, installed);
-
-    const fs::path scanner (ONDREL_ARDOUR_VST3_SCANNER);
-    auto scanEnvironment = runs.home.environment();
-    scanEnvironment.push_back ("LD_LIBRARY_PATH=" + scanner.parent_path().string()); // Ardour's own libraries
-    runs.scan = marked::run ({ { scanner.string(), "-f", installed.string() }, scanEnvironment, "scan" }, stepLimit());
-    printTimes ("ardour-vst3-scanner", runs.scan);
-    if (! runs.scan.succeeded())
+    installAndScan (runs);
+    if (runs.uniqueId.empty())
         return runs;
-    runs.uniqueId = scannedUniqueId (runs.home);
 
-    std::vector<std::string> create { ONDREL_ARDOUR_LUA, ONDREL_DAW_SCRIPT, "create",     runs.sessionFolder.string(),
-                                      sessionName,       runs.uniqueId,     joinedEdits() };
+    std::vector<std::string> create { "create",
+                                      runs.sessionFolder.string(),
+                                      sessionName,
+                                      runs.uniqueId,
+                                      listed (normalised (presettest::expectedPresets[1])),
+                                      listed (edits),
+                                      listed (editedLastProgram()) };
     for (const auto& preset : presettest::expectedPresets)
+    {
         create.push_back (preset.name);
-    runs.create = marked::run ({ create, runs.home.environment(), "start" }, stepLimit());
+        create.push_back (listed (normalised (preset)));
+    }
+    runs.create = runScript (runs, create);
     printTimes ("ardour7-lua create", runs.create);
     if (! runs.create.succeeded())
         return runs;
 
-    runs.reopen =
-        marked::run ({ { ONDREL_ARDOUR_LUA, ONDREL_DAW_SCRIPT, "reopen", runs.sessionFolder.string(), sessionName },
-                       runs.home.environment(),
-                       "start" },
-                     stepLimit());
+    // Reopened, the controls should hold what they held when Ardour saved.
+    runs.reopen = runScript (
+        runs, { "reopen", runs.sessionFolder.string(), sessionName, listed (valuesAt (runs.create, "edit")) });
     printTimes ("ardour7-lua reopen", runs.reopen);
     return runs;
 }
@@ -212,6 +243,9 @@ const ArdourRuns& ardour()
                 << " s, and was killed";
     else if (run.steps.empty() && run.output.empty())
         return failure << "the run never started";
+    else if (run.step (step) == nullptr && ! run.steps.empty() && ! run.steps.back().finished)
+        failure << "step '" << step << "' never ran: Ardour ended (exit code " << run.exitCode << ") in step '"
+                << run.steps.back().name << "'";
     else
         failure << "Ardour ended (exit code " << run.exitCode << ") without finishing step '" << step << "'";
     return failure << "\nIts last output:\n" << run.tail();
@@ -225,13 +259,14 @@ const std::vector<std::string>* record (const marked::Run& run, const std::strin
     return nullptr;
 }
 
-Values valuesAt (const marked::Run& run, const std::string& moment)
+// How long Ardour's controls took to show the expected values.
+std::string settling (const marked::Run& run, const std::string& moment)
 {
-    Values values;
-    for (const auto& fields : run.records)
-        if (fields.size() == 4 && fields[0] == "VALUE" && fields[1] == moment)
-            values[fields[2]] = std::stod (fields[3]);
-    return values;
+    const auto* settled = record (run, "SETTLED", moment);
+    if (settled == nullptr || settled->size() < 4)
+        return "(no wait reported)";
+    return ((*settled)[2] == "true" ? "they showed the expected values after " : "they still differed after ")
+           + (*settled)[3] + " ms";
 }
 
 std::string presetAt (const marked::Run& run, const std::string& moment)
@@ -292,7 +327,8 @@ TEST (ArdourSession, FreshInsertHoldsTheProgramThePluginRuns)
     const auto& runs = ardour();
     ASSERT_TRUE (finished (runs.create, "read after insert"));
     const auto expected = normalised (presettest::expectedPresets[1]);
-    EXPECT_TRUE (holds (valuesAt (runs.create, "insert"), expected)) << "Ardour's controls right after insert";
+    EXPECT_TRUE (holds (valuesAt (runs.create, "insert"), expected))
+        << "Ardour's controls right after insert: " << settling (runs.create, "insert");
     const auto snapshot = saved ("insert");
     ASSERT_TRUE (snapshot.found);
     EXPECT_TRUE (holds (snapshot.controls, expected)) << "the control values Ardour saves right after insert";
@@ -319,7 +355,8 @@ TEST_P (ArdourProgram, LoadsThroughArdoursPresetApi)
 
     ASSERT_TRUE (finished (runs.create, "read after " + moment));
     const auto expected = normalised (presettest::expectedPresets[index]);
-    EXPECT_TRUE (holds (valuesAt (runs.create, moment), expected)) << "Ardour's controls after the program";
+    EXPECT_TRUE (holds (valuesAt (runs.create, moment), expected))
+        << "Ardour's controls after the program: " << settling (runs.create, moment);
     const auto snapshot = saved (moment);
     ASSERT_TRUE (snapshot.found);
     EXPECT_TRUE (holds (snapshot.controls, expected)) << "the control values Ardour saves after the program";
@@ -346,7 +383,7 @@ TEST (ArdourSession, KeepsAnEditMadeRightAfterAProgramChange)
 {
     const auto& runs = ardour();
     ASSERT_TRUE (finished (runs.create, "edit"));
-    EXPECT_TRUE (holds (valuesAt (runs.create, "edit"), editedLastProgram()));
+    EXPECT_TRUE (holds (valuesAt (runs.create, "edit"), editedLastProgram())) << settling (runs.create, "edit");
 }
 
 TEST (ArdourSession, SavesTheValuesItsControlsHold)
@@ -365,7 +402,8 @@ TEST (ArdourSession, ReopensTheSessionInANewProcessWithTheSavedValues)
     ASSERT_TRUE (runs.create.succeeded()) << finished (runs.create, "close").message();
     ASSERT_TRUE (finished (runs.reopen, "read after reopen"));
     const auto reopened = valuesAt (runs.reopen, "reopen");
-    EXPECT_TRUE (holds (reopened, valuesAt (runs.create, "edit"))) << "against the values before saving";
+    EXPECT_TRUE (holds (reopened, valuesAt (runs.create, "edit")))
+        << "against the values before saving: " << settling (runs.reopen, "reopen");
     EXPECT_TRUE (holds (reopened, editedLastProgram())) << "against the program and the edits";
     std::cout << "After reopening, Ardour reports the preset " << presetAt (runs.reopen, "reopen") << '\n';
 }
