@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -46,12 +45,12 @@ class StepClock
 public:
     StepClock (Run& runToFill, const std::string& firstStep) : run (runToFill) { begin (firstStep, false); }
 
-    void begin (const std::string& name, bool markedStep = true)
+    void begin (const std::string& name, bool namedStep = true)
     {
         closeOpenStep (true);
         current = name;
         open = true;
-        marked = markedStep;
+        named = namedStep;
         started = Clock::now();
     }
 
@@ -64,7 +63,7 @@ public:
 
     // The program stopped: a step it began and never ended is unfinished,
     // while the time before its first step ends with it.
-    void stop() { closeOpenStep (! marked); }
+    void stop() { closeOpenStep (! named); }
 
     Clock::time_point deadline (std::chrono::milliseconds limit) const { return started + limit; }
     const std::string& name() const { return current; }
@@ -82,7 +81,7 @@ private:
     Run& run;
     std::string current;
     bool open = false;
-    bool marked = false;
+    bool named = false; // a step the program began, not the time around its steps
     Clock::time_point started;
 };
 
