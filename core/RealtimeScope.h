@@ -7,8 +7,9 @@
 // The runtime's entry points are declared weak: in a normal host they do not
 // exist, resolve to null and the guard does nothing but two null checks. A
 // test host that links the runtime and exports its symbols gives them to the
-// plug-in when it is loaded, and the scope then covers exactly our own
-// processing, not the locks JUCE's VST3 code takes around it.
+// plug-in when it is loaded. The VST3 client opens a scope around the whole
+// process call a host makes (cmake/OndrelVst3Client.cmake) and processBlock
+// one of its own, for callers that reach it another way; scopes nest.
 #if defined(__GNUC__) && ! defined(_WIN32)
 extern "C"
 {

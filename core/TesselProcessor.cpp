@@ -56,8 +56,8 @@ TesselProcessor::TesselProcessor() :
 {
     for (int i = 0; i < numFx; ++i)
     {
-        fxChance[(size_t) i] = apvts.getRawParameterValue (fxChanceId (i));
-        fxAmount[(size_t) i] = apvts.getRawParameterValue (fxAmountId (i));
+        fxChance[(size_t) i] = dynamic_cast<const juce::AudioParameterFloat*> (apvts.getParameter (fxChanceId (i)));
+        fxAmount[(size_t) i] = dynamic_cast<const juce::AudioParameterFloat*> (apvts.getParameter (fxAmountId (i)));
     }
 
     vary.attach (*this);
@@ -87,25 +87,40 @@ TesselProcessor::~TesselProcessor() = default;
 
 TesselProcessor::VariedParameter TesselProcessor::resolve (const juce::String& parameterId) const
 {
-    auto* parameter = apvts.getParameter (parameterId);
+    const auto* parameter = apvts.getParameter (parameterId);
     const auto defaultValue = parameter != nullptr ? parameter->convertFrom0to1 (parameter->getDefaultValue()) : 0.0f;
-    return { apvts.getRawParameterValue (parameterId), vary.indexOf (parameterId), defaultValue };
+    return { parameter, dynamic_cast<const juce::AudioParameterFloat*> (parameter), vary.indexOf (parameterId),
+             defaultValue };
 }
 
 float TesselProcessor::getVariedValue (const VariedParameter& parameter) const
 {
-    return getVariedValue (parameter.raw, parameter.varyIndex, parameter.defaultValue);
+    if (parameter.floatParameter != nullptr)
+        return getVariedValue (parameter.floatParameter, parameter.varyIndex, parameter.defaultValue);
+
+    if (parameter.parameter == nullptr)
+        return parameter.defaultValue;
+
+    // A choice or a switch: its plain value as the parameter state computes
+    // it (a choice's index, a switch's 0 or 1), without the state's copy.
+    const auto* ranged = parameter.parameter;
+    return applyVary (ranged->convertFrom0to1 (ranged->getValue()), parameter.varyIndex, parameter.defaultValue);
 }
 
-float TesselProcessor::getVariedValue (std::atomic<float>* raw, int varyIndex, float defaultValue) const
+float TesselProcessor::getVariedValue (const juce::AudioParameterFloat* parameter, int varyIndex,
+                                       float defaultValue) const
 {
-    if (raw == nullptr)
+    if (parameter == nullptr)
         return defaultValue;
 
-    // JUCE's parameters keep a normalised value that is not a number as it
-    // comes from the host; the engine then reads the parameter's default.
-    const auto value = raw->load (std::memory_order_relaxed);
-    return vary.apply (varyIndex, std::isfinite (value) ? value : defaultValue);
+    return applyVary (parameter->get(), varyIndex, defaultValue);
+}
+
+float TesselProcessor::applyVary (float plainValue, int varyIndex, float defaultValue) const
+{
+    // JUCE's parameters keep a value that is not a number as it comes from
+    // the host; the engine then reads the parameter's default.
+    return vary.apply (varyIndex, std::isfinite (plainValue) ? plainValue : defaultValue);
 }
 
 const juce::String TesselProcessor::getName() const { return identity::productName; }

@@ -74,8 +74,9 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     SliceEngine engine;
 
-    std::array<std::atomic<float>*, numFx> fxChance {};
-    std::array<std::atomic<float>*, numFx> fxAmount {};
+    // The effects' parameters as the audio thread reads them.
+    std::array<const juce::AudioParameterFloat*, numFx> fxChance {};
+    std::array<const juce::AudioParameterFloat*, numFx> fxAmount {};
     std::array<int, numFx> fxChanceVaryIndex {};
     std::array<int, numFx> fxAmountVaryIndex {};
     std::atomic<int> currentProgram { 0 };
@@ -84,19 +85,24 @@ public:
 private:
     EditorFactory editorFactory;
 
-    // A parameter read by the audio thread: its raw value, its vary index and
-    // its default, all resolved once so that no block looks a parameter up by
-    // its ID.
+    // A parameter read by the audio thread: the parameter itself, its vary
+    // index and its default, all resolved once so that no block looks a
+    // parameter up by its ID. The audio thread reads the parameter's own
+    // value, which a host's change in the block sets at once, and not the
+    // parameter state's copy, which follows it through listeners that the
+    // VST3 client calls from the message thread.
     struct VariedParameter
     {
-        std::atomic<float>* raw = nullptr;
+        const juce::RangedAudioParameter* parameter = nullptr;
+        const juce::AudioParameterFloat* floatParameter = nullptr; // when it is one
         int varyIndex = -1;
         float defaultValue = 0.0f;
     };
 
     VariedParameter resolve (const juce::String& parameterId) const;
     float getVariedValue (const VariedParameter& parameter) const;
-    float getVariedValue (std::atomic<float>* raw, int varyIndex, float defaultValue) const;
+    float getVariedValue (const juce::AudioParameterFloat* parameter, int varyIndex, float defaultValue) const;
+    float applyVary (float plainValue, int varyIndex, float defaultValue) const;
     SliceSettings readSettings() const;
 
     VariedParameter freqParam, lockParam, lengthParam, slicesParam, randomParam, mixParam, feedbackParam, smoothParam;

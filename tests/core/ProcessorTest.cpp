@@ -190,8 +190,8 @@ TEST (ProcessorConstruction, WiresEffectPointersVaryIndicesAndStartsOnEverydayCh
         const juce::String id (effectIds[i]);
         EXPECT_NE (processor.fxChance[(size_t) i], nullptr);
         EXPECT_NE (processor.fxAmount[(size_t) i], nullptr);
-        EXPECT_EQ (processor.fxChance[(size_t) i], processor.apvts.getRawParameterValue (id + "_chance")) << id;
-        EXPECT_EQ (processor.fxAmount[(size_t) i], processor.apvts.getRawParameterValue (id + "_amt")) << id;
+        EXPECT_EQ (processor.fxChance[(size_t) i], processor.apvts.getParameter (id + "_chance")) << id;
+        EXPECT_EQ (processor.fxAmount[(size_t) i], processor.apvts.getParameter (id + "_amt")) << id;
         EXPECT_EQ (processor.fxChanceVaryIndex[(size_t) i], 8 + 2 * i) << id;
         EXPECT_EQ (processor.fxAmountVaryIndex[(size_t) i], 9 + 2 * i) << id;
         EXPECT_EQ (juce::String (fxIds[(size_t) i]), id);

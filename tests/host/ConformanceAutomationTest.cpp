@@ -147,7 +147,7 @@ TEST (ConformanceAutomation, ProgramsStatesResetsAndPreparesMidSong)
             case 0:
             {
                 const auto program = random.nextInt (instance->getNumPrograms());
-                instance->setCurrentProgram (program);
+                hosttest::chooseProgram (*instance, program);
                 expected = readback::ofPreset (presettest::expectedPresets[program]);
                 break;
             }
@@ -240,7 +240,7 @@ TEST (ConformanceAutomation, ARestoredProjectKeepsItsSettingsWhenTheHostResendsI
             restored->releaseResources();
 
             EXPECT_EQ (restored->getCurrentProgram(), c.resentProgram);
-            EXPECT_TRUE (readback::hostReads (*restored, readback::ofState (hosttest::stateOf (*restored))));
+            EXPECT_TRUE (readback::hostEventuallyReads (*restored, readback::ofState (hosttest::stateOf (*restored))));
 
             if (c.keepsSettings)
             {

@@ -1,6 +1,7 @@
 #include "HostReadback.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace juce
@@ -138,4 +139,29 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs,
     }
     return true;
 }
+
+::testing::AssertionResult hostEventuallyReads (juce::AudioPluginInstance& instance,
+                                                const std::vector<Expected>& expected, int timeoutMs)
+{
+    pumpMessagesUntil ([&] { return (bool) hostReads (instance, expected); }, timeoutMs);
+    return hostReads (instance, expected);
+}
+
+bool waitUntilHostReadsProgram (juce::AudioPluginInstance& instance, int index, int timeoutMs)
+{
+    if (index < 0 || index >= (int) std::size (presettest::expectedPresets))
+        return false;
+
+    return (bool) hostEventuallyReads (instance, ofPreset (presettest::expectedPresets[index]), timeoutMs);
+}
 } // namespace readback
+
+namespace hosttest
+{
+void chooseProgram (juce::AudioPluginInstance& instance, int index)
+{
+    instance.setCurrentProgram (index);
+    EXPECT_TRUE (readback::waitUntilHostReadsProgram (instance, index))
+        << "the host was never told the values of program " << index;
+}
+} // namespace hosttest

@@ -30,11 +30,22 @@ std::vector<Expected> ofState (const juce::MemoryBlock& state);
 // continuous one within one float step; otherwise every value that differs.
 ::testing::AssertionResult hostReads (juce::AudioPluginInstance& instance, const std::vector<Expected>& expected);
 
+// hostReads once the host's message loop has turned until it holds, or after
+// a timeout: what the host reads once the plug-in has told it of a change
+// (after a call of the host that changed values, the plug-in tells it only
+// once that call has returned).
+::testing::AssertionResult hostEventuallyReads (juce::AudioPluginInstance& instance,
+                                                const std::vector<Expected>& expected, int timeoutMs = 10000);
+
 // The host's values of the plug-in's own parameters, in the plug-in's order.
 std::vector<float> hostValues (juce::AudioPluginInstance& instance);
 
 // The program parameter the host sees; null (and a test failure) when missing.
 juce::AudioProcessorParameter* programParameter (juce::AudioPluginInstance& instance);
+
+// Turns the host's message loop until the host reads the values of factory
+// program index (every parameter but "smooth"); false on a timeout.
+bool waitUntilHostReadsProgram (juce::AudioPluginInstance& instance, int index, int timeoutMs = 10000);
 
 // Runs the host's message loop one message at a time until the condition
 // holds, calling afterEachTurn after every message; false on a timeout.

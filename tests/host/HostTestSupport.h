@@ -75,7 +75,11 @@ inline void setPlain (juce::AudioPluginInstance& instance, const juce::String& i
     p->setValueNotifyingHost (*normalised);
 }
 
-inline void chooseProgram (juce::AudioPluginInstance& instance, int index) { instance.setCurrentProgram (index); }
+// Chooses a factory program as a host does, then turns the host's message
+// loop until the host holds the program's values: the plug-in tells the host
+// to read them only after the host's own call has returned. A test failure
+// when that never happens.
+void chooseProgram (juce::AudioPluginInstance& instance, int index);
 
 inline juce::AudioBuffer<float> noise (int channels, int length, juce::int64 seed = 7)
 {

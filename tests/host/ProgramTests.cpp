@@ -253,7 +253,7 @@ TEST (Programs, TheHostReadsThePresetHoweverTheProgramChanges)
                     break;
             }
 
-            EXPECT_TRUE (readback::hostReads (*instance, preset));
+            EXPECT_TRUE (readback::hostEventuallyReads (*instance, preset));
             EXPECT_EQ (instance->getCurrentProgram(), k);
         }
     }
