@@ -265,7 +265,8 @@ std::string settling (const marked::Run& run, const std::string& moment)
     const auto* settled = record (run, "SETTLED", moment);
     if (settled == nullptr || settled->size() < 4)
         return "(no wait reported)";
-    return ((*settled)[2] == "true" ? "they showed the expected values after " : "they still differed after ")
+    return ((*settled)[2] == "true" ? "the controls showed the expected values after "
+                                    : "the controls still differed after ")
            + (*settled)[3] + " ms";
 }
 
@@ -332,8 +333,8 @@ TEST (ArdourSession, FreshInsertHoldsTheProgramThePluginRuns)
     const auto snapshot = saved ("insert");
     ASSERT_TRUE (snapshot.found);
     EXPECT_TRUE (holds (snapshot.controls, expected)) << "the control values Ardour saves right after insert";
-    std::cout << "After insert, Ardour reports the preset " << presetAt (runs.create, "insert") << "; "
-              << savedPreset (snapshot) << '\n';
+    std::cout << "After insert (" << settling (runs.create, "insert") << "), Ardour reports the preset "
+              << presetAt (runs.create, "insert") << "; " << savedPreset (snapshot) << '\n';
 }
 
 class ArdourProgram : public ::testing::TestWithParam<size_t>
@@ -363,8 +364,9 @@ TEST_P (ArdourProgram, LoadsThroughArdoursPresetApi)
 
     const auto reported = presetAt (runs.create, moment);
     RecordProperty ("ardour_last_preset", reported);
-    std::cout << "After loading \"" << presettest::expectedPresets[index].name << "\", Ardour reports the preset "
-              << reported << "; " << savedPreset (snapshot) << '\n';
+    std::cout << "After loading \"" << presettest::expectedPresets[index].name << "\" ("
+              << settling (runs.create, moment) << "), Ardour reports the preset " << reported << "; "
+              << savedPreset (snapshot) << '\n';
 }
 
 INSTANTIATE_TEST_SUITE_P (FactoryPrograms, ArdourProgram, ::testing::Range<size_t> (0, lastProgram + 1),
