@@ -28,6 +28,10 @@
 #   every parameter change the host sent with it (cmake/Vst3BlockParameters.inc).
 #   The whole process call is marked real-time for the RealtimeSanitizer
 #   (core/RealtimeScope.h), not only the plug-in's processBlock.
+# - The controller left its listeners on the component's own program and
+#   bypass parameters when it went, so a later change of them (in a block,
+#   or delivered from the message thread) called a deleted listener. They are
+#   removed when the controller is terminated or destroyed.
 # - Choice parameters and the program parameter are flagged as lists, so that
 #   hosts offer them as menus of their texts rather than as stepped sliders.
 #
@@ -125,6 +129,13 @@ function(ondrel_guard_vst3_client target)
                  "        const HostCallScope hostCall;\n        blockParameterChanges.deliver();\n\n        MemoryBlock mem;\n        getStateInformation (mem);\n")
     _ondrel_mend("    void setStateInformation (const void* data, int sizeAsInt)\n    {\n"
                  "    void setStateInformation (const void* data, int sizeAsInt)\n    {\n        const HostCallScope hostCall;\n        blockParameterChanges.deliver();\n\n")
+
+    # The controller's listeners on the component's own program and bypass
+    # parameters, which outlive it, are removed when it goes.
+    _ondrel_mend("            parameter.addListener (this);\n        }\n"
+                 "            parameter.addListener (this);\n            listenedTo = &parameter;\n        }\n\n        ~OwnedParameterListener() override { listenedTo->removeListener (this); }\n        AudioProcessorParameter* listenedTo = nullptr;\n")
+    _ondrel_mend("        audioProcessor = nullptr;\n\n        return EditController::terminate();"
+                 "        ownedParameterListeners.clear();\n        audioProcessor = nullptr;\n\n        return EditController::terminate();")
 
     # Lists.
     _ondrel_mend("            if (isBypassParameter)\n                info.flags |= Vst::ParameterInfo::kIsBypass;\n"

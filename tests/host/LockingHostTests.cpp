@@ -1,0 +1,375 @@
+#include "ExpectedPresets.h"
+#include "HostReadback.h"
+#include "LockingHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+// The built bundle through a host that behaves as Ardour does (see
+// rawhost::LockingHost): one lock around its calls into the controller,
+// taken again by every call back. Each way a program changes must end with
+// the host holding the new values, with no call back from inside the host's
+// own call (where Ardour hangs) and no wait on the host's lock.
+namespace
+{
+using namespace Steinberg;
+using presettest::expectedPresets;
+using rawhost::LockingHost;
+
+constexpr auto timeout = std::chrono::seconds (10);
+constexpr int32 blockSize = 256;
+constexpr int everydayChop = 1;
+
+Vst::ParamID vst3Id (const juce::String& id) { return (Vst::ParamID) hostedparams::vst3IdFor (id).getLargeIntValue(); }
+
+// The values the host must hold for a preset, with "smooth" left alone, as
+// programs leave it.
+std::vector<readback::Expected> presetValues (int program) { return readback::ofPreset (expectedPresets[program]); }
+
+// Success when the host holds each value: a switch or choice at exactly its
+// step, a continuous value within a float's rounding; otherwise what differs.
+::testing::AssertionResult holds (const std::map<Vst::ParamID, double>& held,
+                                  const std::vector<readback::Expected>& expected)
+{
+    juce::StringArray differences;
+    for (const auto& e : expected)
+    {
+        const auto found = held.find (vst3Id (e.id));
+        if (found == held.end())
+        {
+            differences.add (e.id + ": not held");
+            continue;
+        }
+        const auto value = found->second;
+        const auto matches = e.discrete ? (float) value == e.normalised : std::abs (value - e.normalised) <= 1.0e-6;
+        if (! matches)
+            differences.add (e.id + " holds " + juce::String (value, 9) + ", not " + juce::String (e.normalised, 9));
+    }
+    if (differences.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differences.joinIntoString ("; ");
+}
+
+std::vector<readback::Expected> with (std::vector<readback::Expected> values, const readback::Expected& change)
+{
+    for (auto& v : values)
+        if (v.id == change.id)
+            v = change;
+    return values;
+}
+
+::testing::AssertionResult noFailures (const LockingHost& host)
+{
+    const auto failures = host.failures();
+    if (failures.empty())
+        return ::testing::AssertionSuccess();
+    auto result = ::testing::AssertionFailure();
+    for (const auto& f : failures)
+        result << "\n  " << f;
+    return result;
+}
+
+// The program parameter's normalised value for a program, as the host
+// computes it from the parameter's step count.
+double programValue (const LockingHost& host, int program)
+{
+    const auto info = host.parameterInfo (*host.programParameter());
+    return (double) program / (double) info->stepCount;
+}
+
+// The host's lock itself: what would hang a host like Ardour is recorded
+// instead, so that no test can hang on it.
+TEST (HostLock, ACallBackFromInsideTheHoldersOwnCallIsRecordedNotAwaited)
+{
+    rawhost::HostLock lock;
+    {
+        const rawhost::HostLock::Scope outer (lock, "setParamNormalized");
+        ASSERT_TRUE (outer);
+        const rawhost::HostLock::Scope inner (lock, "restartComponent");
+        EXPECT_FALSE (inner);
+    }
+    ASSERT_EQ (lock.failures().size(), 1u);
+    EXPECT_NE (
+        lock.failures()[0].find ("restartComponent was called from inside the host's own call (setParamNormalized)"),
+        std::string::npos);
+
+    const rawhost::HostLock::Scope again (lock, "getParamNormalized");
+    EXPECT_TRUE (again);
+}
+
+TEST (HostLock, AWaitBeyondTheTimeoutIsRecordedAndGivenUp)
+{
+    rawhost::HostLock lock (std::chrono::milliseconds (50));
+    const rawhost::HostLock::Scope held (lock, "setComponentState");
+    bool obtained = true;
+    std::thread other ([&] { obtained = (bool) rawhost::HostLock::Scope (lock, "performEdit"); });
+    other.join();
+
+    EXPECT_FALSE (obtained);
+    ASSERT_EQ (lock.failures().size(), 1u);
+    EXPECT_NE (lock.failures()[0].find ("performEdit waited more than 50 ms"), std::string::npos);
+}
+
+class LockingHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        module = rawhost::Vst3Module::load (ONDREL_VST3_BUNDLE, error);
+        ASSERT_NE (module, nullptr) << error;
+    }
+
+    std::unique_ptr<LockingHost> newHost()
+    {
+        auto host = std::make_unique<LockingHost>();
+        std::string error;
+        if (! host->start (module, {}, error))
+        {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        if (! host->programParameter().has_value())
+        {
+            ADD_FAILURE() << "no parameter is flagged kIsProgramChange";
+            return nullptr;
+        }
+        return host;
+    }
+
+    // Runs blocks, as a playing host does, until the host holds the values
+    // or has recorded a failure.
+    ::testing::AssertionResult playUntilHeld (LockingHost& host, rawhost::ProcessBlock& block,
+                                              const std::vector<readback::Expected>& expected)
+    {
+        host.waitUntil (
+            [&]
+            {
+                host.runBlock (block, blockSize, transport);
+                return holds (host.held(), expected) || ! host.failures().empty();
+            },
+            timeout);
+        if (! host.failures().empty())
+            return noFailures (host);
+        return holds (host.held(), expected);
+    }
+
+    // The component's state at each program, in program order, from a host
+    // of its own.
+    std::vector<std::vector<char>> statesOfEveryProgram()
+    {
+        std::vector<std::vector<char>> states;
+        auto donor = newHost();
+        if (donor == nullptr)
+            return states;
+        for (int program = 0; program < 9; ++program)
+        {
+            donor->setParameter (*donor->programParameter(), programValue (*donor, program));
+            states.push_back (donor->componentState());
+        }
+        return states;
+    }
+
+    std::shared_ptr<rawhost::Vst3Module> module;
+    rawhost::Transport transport;
+};
+
+TEST_F (LockingHostTest, AFreshInstanceReportsTheValuesItRunsNotTheDeclaredDefaults)
+{
+    auto host = newHost();
+    ASSERT_NE (host, nullptr);
+
+    // Read by the host at the start, as Ardour reads its controls.
+    EXPECT_TRUE (holds (host->held(), presetValues (everydayChop)));
+    EXPECT_EQ (host->held()[*host->programParameter()], programValue (*host, everydayChop));
+    EXPECT_TRUE (noFailures (*host));
+}
+
+// The ways a host changes the program.
+enum class Way
+{
+    programParameter, // setParamNormalized on the program parameter, and the same value in the next block
+    stateRestore, // the component's setState, then the controller's setComponentState
+    blockInputOnly // only in a block's input parameter changes
+};
+
+std::string nameOf (Way way)
+{
+    switch (way)
+    {
+        case Way::programParameter:
+            return "ProgramParameter";
+        case Way::stateRestore:
+            return "StateRestore";
+        case Way::blockInputOnly:
+            return "BlockInputOnly";
+    }
+    return {};
+}
+
+void PrintTo (Way way, std::ostream* stream) { *stream << nameOf (way); }
+
+class ProgramChange : public LockingHostTest, public ::testing::WithParamInterface<Way>
+{
+protected:
+    // Changes the program the way under test; any state it needs comes from
+    // a host of its own, made first.
+    void change (LockingHost& host, rawhost::ProcessBlock& block, int program)
+    {
+        switch (GetParam())
+        {
+            case Way::programParameter:
+                host.setParameter (*host.programParameter(), programValue (host, program));
+                break;
+            case Way::stateRestore:
+                host.restoreState (states[(size_t) program]);
+                break;
+            case Way::blockInputOnly:
+            {
+                const auto id = *host.programParameter();
+                const auto value = programValue (host, program);
+                host.runBlock (block, blockSize, transport,
+                               [&] (rawhost::ParameterChanges& in) { in.add (id, 0, value); });
+                break;
+            }
+        }
+    }
+
+    void SetUp() override
+    {
+        LockingHostTest::SetUp();
+        if (GetParam() == Way::stateRestore)
+            states = statesOfEveryProgram();
+    }
+
+    std::vector<std::vector<char>> states;
+};
+
+TEST_P (ProgramChange, EndsWithTheHostHoldingTheNewValues)
+{
+    auto host = newHost();
+    ASSERT_NE (host, nullptr);
+    rawhost::ProcessBlock block (2, blockSize, 48000.0);
+
+    // Every program, each step a change.
+    for (const int program : { 8, 0, 2, 3, 4, 5, 6, 7, 1 })
+    {
+        SCOPED_TRACE (expectedPresets[program].name);
+        change (*host, block, program);
+        ASSERT_TRUE (playUntilHeld (*host, block, presetValues (program)));
+        EXPECT_EQ ((float) host->held()[*host->programParameter()], (float) programValue (*host, program));
+        ASSERT_TRUE (noFailures (*host));
+    }
+}
+
+TEST_P (ProgramChange, AnEditTheHostMakesRightAfterItIsKept)
+{
+    auto host = newHost();
+    ASSERT_NE (host, nullptr);
+    rawhost::ProcessBlock block (2, blockSize, 48000.0);
+
+    const int program = 8;
+    const auto restartsBefore = host->restarts();
+    change (*host, block, program);
+    host->setParameter (vst3Id ("random"), 0.25);
+
+    const auto expected = with (presetValues (program), { "random", 0.25f, false });
+    ASSERT_TRUE (playUntilHeld (*host, block, expected));
+
+    // Whatever the plug-in still had to tell the host has come by now: a
+    // notification, and the blocks after it.
+    EXPECT_TRUE (host->waitUntil ([&] { return host->restarts() > restartsBefore; }, timeout))
+        << "the host was never told to read the values again";
+    for (int i = 0; i < 16; ++i)
+        host->runBlock (block, blockSize, transport);
+
+    EXPECT_TRUE (holds (host->held(), expected));
+    EXPECT_EQ (host->controllerValue (vst3Id ("random")), 0.25);
+    EXPECT_TRUE (noFailures (*host));
+}
+
+TEST_P (ProgramChange, ReleasingThePluginRightAfterItIsSafe)
+{
+    {
+        auto host = newHost();
+        ASSERT_NE (host, nullptr);
+        rawhost::ProcessBlock block (2, blockSize, 48000.0);
+        change (*host, block, 8);
+        host->runBlock (block, blockSize, transport);
+
+        // The controller goes first, the component a moment later, as a host
+        // closes its controls before its audio, which still plays a block
+        // with the program's automation. Meanwhile another instance of the
+        // same module changes program and hears of it, so whatever the first
+        // one had queued by then has run.
+        host->releaseController();
+        const auto programId = *host->programParameter();
+        const auto automated = programValue (*host, 5);
+        host->runBlock (block, blockSize, transport,
+                        [&] (rawhost::ParameterChanges& in) { in.add (programId, 0, automated); });
+
+        auto other = newHost();
+        ASSERT_NE (other, nullptr);
+        other->setParameter (*other->programParameter(), programValue (*other, 3));
+        EXPECT_TRUE (playUntilHeld (*other, block, presetValues (3)));
+        host->shutDown();
+
+        EXPECT_TRUE (noFailures (*host));
+        EXPECT_TRUE (noFailures (*other));
+    }
+
+    // Unloaded after both instances are gone: nothing of theirs may run later.
+    module.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P (LockingHost, ProgramChange,
+                          ::testing::Values (Way::programParameter, Way::stateRestore, Way::blockInputOnly),
+                          [] (const auto& testInfo) { return nameOf (testInfo.param); });
+
+TEST_F (LockingHostTest, AfterAStateRestoreTheHostHoldsExactlyTheRestoredValues)
+{
+    // A state on another program with values no program has (on the
+    // parameters' 0.01 steps).
+    const std::vector<readback::Expected> edits { { "random", 0.37f, false },
+                                                  { "mix", 0.75f, false },
+                                                  { "freq", 6.0f / 7.0f, true },
+                                                  { "double_chance", 0.82f, false } };
+    std::vector<char> state;
+    std::map<Vst::ParamID, double> saved;
+    {
+        auto donor = newHost();
+        ASSERT_NE (donor, nullptr);
+        donor->setParameter (*donor->programParameter(), programValue (*donor, 4));
+        for (const auto& e : edits)
+            donor->setParameter (vst3Id (e.id), e.normalised);
+        state = donor->componentState();
+        for (const auto& info : donor->parameters())
+            saved[info.id] = donor->controllerValue (info.id).value_or (-1.0);
+    }
+    ASSERT_FALSE (state.empty());
+
+    std::vector<readback::Expected> expected;
+    for (const auto& e : presetValues (4))
+        expected.push_back (e);
+    for (const auto& e : edits)
+        expected = with (expected, e);
+
+    auto host = newHost();
+    ASSERT_NE (host, nullptr);
+    rawhost::ProcessBlock block (2, blockSize, 48000.0);
+    host->restoreState (state);
+    ASSERT_TRUE (playUntilHeld (*host, block, expected));
+
+    // Every parameter, not only those a program sets: exactly as saved.
+    const auto held = host->held();
+    std::vector<Vst::ParamID> differing;
+    for (const auto& [id, value] : saved)
+        if ((float) held.at (id) != (float) value)
+            differing.push_back (id);
+    EXPECT_TRUE (differing.empty()) << ::testing::PrintToString (differing);
+    EXPECT_TRUE (noFailures (*host));
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "HostLock.h"
+#include "ProcessBlock.h"
+#include "Vst3Module.h"
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivsthostapplication.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/ivstunits.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rawhost
+{
+// The SDK's interfaces have no virtual destructor: nothing here is deleted
+// through one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+// Something to run right before and right after each process call, on the
+// calling thread, with nothing else between them and the call: a counting
+// window or a real-time scope. Neither may allocate.
+class ProcessWatch
+{
+public:
+    virtual ~ProcessWatch() = default;
+    virtual void enter() noexcept = 0;
+    virtual void exit() noexcept = 0;
+};
+
+// One plug-in instance as a host like Ardour runs it, written against the
+// VST3 interfaces alone: the component and the controller from the module's
+// factory, initialised with this host, connected to each other directly,
+// this host as the component handler, then set up, activated and
+// processing.
+//
+// Every call into the controller and the component's state calls are made
+// under the HostLock, and so are the plug-in's calls back (restartComponent,
+// performEdit, beginEdit, endEdit, setDirty and the unit handler's calls).
+// A restart with kParamValuesChanged makes the host read every value again
+// through getParamNormalized, as Ardour does; the host keeps its own copy of
+// the values (held()), which is what its controls and automation show.
+//
+// The host's own calls come from one thread (the test's), which also runs
+// the blocks; the plug-in may call back from any thread. The object outlives
+// the plug-in: reference counts are kept but never delete it.
+class LockingHost : public Steinberg::Vst::IHostApplication,
+                    public Steinberg::Vst::IComponentHandler,
+                    public Steinberg::Vst::IComponentHandler2,
+                    public Steinberg::Vst::IUnitHandler
+{
+public:
+    struct Setup
+    {
+        Steinberg::int32 channels = 2;
+        double sampleRate = 48000.0;
+        Steinberg::int32 maxBlock = 512;
+    };
+
+    LockingHost() = default;
+    virtual ~LockingHost();
+
+    LockingHost (const LockingHost&) = delete;
+    LockingHost& operator= (const LockingHost&) = delete;
+
+    // Makes and starts an instance; false with the reason in error.
+    bool start (std::shared_ptr<Vst3Module> module, const Setup& setup, std::string& error);
+
+    // Stops processing, deactivates, disconnects, terminates and releases
+    // both parts, as a host removes a plug-in. Later calls back are failures.
+    void shutDown();
+
+    // Disconnects, terminates and releases the controller alone, as a host
+    // that closes the controller's side before the audio side; shutDown()
+    // then removes the component.
+    void releaseController();
+
+    // The controller's parameters as it described them at the start, and
+    // the flagged program and bypass parameters.
+    const std::vector<Steinberg::Vst::ParameterInfo>& parameters() const noexcept { return infos; }
+    std::optional<Steinberg::Vst::ParamID> programParameter() const noexcept { return programId; }
+    std::optional<Steinberg::Vst::ParamID> bypassParameter() const noexcept { return bypassId; }
+    std::optional<Steinberg::Vst::ParameterInfo> parameterInfo (Steinberg::Vst::ParamID id) const;
+
+    // The host changes a value: the controller's setParamNormalized, the
+    // host's own copy, and the same value in the next block's input changes.
+    bool setParameter (Steinberg::Vst::ParamID id, double normalised);
+
+    // What the host holds for every parameter.
+    std::map<Steinberg::Vst::ParamID, double> held();
+
+    // The controller's value, read now (getParamNormalized).
+    std::optional<double> controllerValue (Steinberg::Vst::ParamID id);
+
+    // The component's state (getState); empty on failure.
+    std::vector<char> componentState();
+
+    // A state restore as hosts make it: the component's setState, then the
+    // controller's setComponentState with the same bytes.
+    bool restoreState (const std::vector<char>& state);
+
+    // One block as the host runs it: the changes it queued (its own edits,
+    // the plug-in's performEdit) go into the block's input, addChanges may
+    // add more, then process; the processor's output changes are handed on
+    // to the controller (setParamNormalized) and held, as VST3 asks. The
+    // watch, if any, surrounds exactly the process call.
+    Steinberg::tresult runBlock (ProcessBlock& block, Steinberg::int32 numSamples, const Transport& transport,
+                                 const std::function<void (ParameterChanges&)>& addChanges = {},
+                                 ProcessWatch* watch = nullptr);
+
+    Steinberg::Vst::IAudioProcessor& processor() noexcept { return *audioProcessor; }
+
+    // How many restart notifications the host has handled, and with which flags.
+    int restarts() const;
+    int restartFlags() const;
+
+    // Waits until the condition holds, looking again whenever the plug-in
+    // has called the host (and every few milliseconds); false on the timeout.
+    bool waitUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+    // Everything that went wrong: calls back from inside the host's own
+    // calls, overlong waits for the lock, calls made after the host had
+    // released the plug-in.
+    std::vector<std::string> failures() const { return hostLock.failures(); }
+
+    // The plug-in's calls to the host's handler interfaces, by name, in order.
+    std::vector<std::string> callsFromPlugin() const;
+
+    // Which of the host's interfaces the plug-in asked for.
+    bool wasAskedFor (const std::string& interfaceName) const;
+
+    // FUnknown, for all four interfaces.
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID wanted, void** object) override;
+    Steinberg::uint32 PLUGIN_API addRef() override;
+    Steinberg::uint32 PLUGIN_API release() override;
+
+    // IHostApplication
+    Steinberg::tresult PLUGIN_API getName (Steinberg::Vst::String128 name) override;
+    Steinberg::tresult PLUGIN_API createInstance (Steinberg::TUID cid, Steinberg::TUID wanted, void** object) override;
+
+    // IComponentHandler
+    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID id) override;
+    Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
+    Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID id) override;
+    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32 flags) override;
+
+    // IComponentHandler2
+    Steinberg::tresult PLUGIN_API setDirty (Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API requestOpenEditor (Steinberg::FIDString name) override;
+    Steinberg::tresult PLUGIN_API startGroupEdit() override;
+    Steinberg::tresult PLUGIN_API finishGroupEdit() override;
+
+    // IUnitHandler
+    Steinberg::tresult PLUGIN_API notifyUnitSelection (Steinberg::Vst::UnitID unitId) override;
+    Steinberg::tresult PLUGIN_API notifyProgramListChange (Steinberg::Vst::ProgramListID listId,
+                                                           Steinberg::int32 programIndex) override;
+
+private:
+    // Logs a call from the plug-in; a call made once the host had released
+    // the plug-in is a failure. True when its body may run: under the lock,
+    // with the plug-in still there.
+    bool acceptCall (const char* what, bool calledAfterRelease, bool locked);
+    void noteEvent();
+    // Reads every value from the controller into the host's copy; under the lock.
+    void readAllValues();
+    void queueForNextBlock (Steinberg::Vst::ParamID id, double value);
+
+    HostLock hostLock;
+    std::shared_ptr<Vst3Module> module;
+    Steinberg::Vst::IComponent* component = nullptr;
+    Steinberg::Vst::IAudioProcessor* audioProcessor = nullptr;
+    Steinberg::Vst::IEditController* controller = nullptr;
+    Steinberg::Vst::IConnectionPoint* componentPoint = nullptr;
+    Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
+    bool active = false;
+    std::atomic<bool> released { false };
+
+    std::vector<Steinberg::Vst::ParameterInfo> infos;
+    std::optional<Steinberg::Vst::ParamID> programId, bypassId;
+
+    // Under the host lock.
+    std::map<Steinberg::Vst::ParamID, double> values;
+    std::vector<std::pair<Steinberg::Vst::ParamID, double>> nextBlockChanges;
+
+    // The record of calls and events, under its own small mutex.
+    mutable std::mutex recordMutex;
+    std::condition_variable eventSignal;
+    long events = 0;
+    int restartCount = 0, allRestartFlags = 0;
+    std::vector<std::string> calls, askedFor;
+
+    std::atomic<Steinberg::uint32> references { 0 };
+};
+#pragma GCC diagnostic pop
+} // namespace rawhost
