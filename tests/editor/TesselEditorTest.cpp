@@ -466,7 +466,9 @@ TEST_F (TesselEditorTest, AChoiceHoldsWhenTheRefreshComesBeforeItsNotification)
         EXPECT_EQ (processor.vary.rateIndex.load(), c.rateIndex);
         EXPECT_EQ (editor->getVaryRateBox().getSelectedId(), c.rateIndex + 1);
         EXPECT_EQ (applied.count, presetChosen ? 1 : 0);
-        EXPECT_NEAR (random->getValue(), presetChosen ? random->convertTo0to1 (presettest::expectedPresets[c.program].random) : 0.13f, 1e-6f);
+        EXPECT_NEAR (random->getValue(),
+                     presetChosen ? random->convertTo0to1 (presettest::expectedPresets[c.program].random) : 0.13f,
+                     1e-6f);
 
         // Nothing more arrives later to apply the preset again.
         random->setValueNotifyingHost (0.29f);
@@ -734,7 +736,8 @@ TEST_F (TesselEditorTest, PresetNameInTheMediumFaceAndReadoutInTheMonoFace)
         } cases[] = {
             { "preset name", *name, qv::theme::makeFont (qv::theme::mediumTypeface(), 12.5f * size, juce::Font::bold),
               qv::theme::makeFont (qv::theme::regularTypeface(), 12.5f * size, juce::Font::plain) },
-            { "hover readout", readout, qv::theme::makeFont (qv::theme::monoTypeface(), 11.0f * size, juce::Font::plain),
+            { "hover readout", readout,
+              qv::theme::makeFont (qv::theme::monoTypeface(), 11.0f * size, juce::Font::plain),
               qv::theme::makeFont (qv::theme::regularTypeface(), 11.0f * size, juce::Font::plain) },
         };
         for (const auto& c : cases)

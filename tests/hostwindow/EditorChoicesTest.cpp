@@ -65,7 +65,8 @@ public:
         for (unsigned int i = 0; i < count; ++i)
         {
             XWindowAttributes a {};
-            if (XGetWindowAttributes (display, children[i], &a) != 0 && a.override_redirect && a.map_state == IsViewable)
+            if (XGetWindowAttributes (display, children[i], &a) != 0 && a.override_redirect
+                && a.map_state == IsViewable)
                 found.push_back ({ a.x, a.y, a.width, a.height });
         }
         if (children != nullptr)
@@ -77,16 +78,16 @@ private:
     Display* display;
 };
 
+// The X server takes the move and the click in this order, so the click
+// lands where the pointer went. (A move with --sync would wait for ever when
+// the pointer is already there.)
 bool clickAt (juce::Point<int> onScreen)
 {
-    return windowtest::xdotool ({ "mousemove", "--sync", juce::String (onScreen.x), juce::String (onScreen.y) }) == 0
-           && windowtest::xdotool ({ "click", "1" }) == 0;
+    return windowtest::xdotool ({ "mousemove", juce::String (onScreen.x), juce::String (onScreen.y), "click", "1" })
+           == 0;
 }
 
-juce::Point<int> centreOf (const expectedlayout::Box& box)
-{
-    return { box.x + box.width / 2, box.y + box.height / 2 };
-}
+juce::Point<int> centreOf (const expectedlayout::Box& box) { return { box.x + box.width / 2, box.y + box.height / 2 }; }
 
 // What the plug-in holds, from the state it saves: the vary rate and the
 // "random" parameter's value.
@@ -156,9 +157,7 @@ protected:
     }
 
     // Opens a box's popup with a click and picks the item at index of count
-    // with another; true once the popup has closed on the pick. JUCE's menu
-    // takes no pick within a moment of opening: a click it let pass is made
-    // again.
+    // with another; true once the popup has closed on the pick.
     bool pickFromPopup (const expectedlayout::Box& box, int index, int count)
     {
         const auto boxCentre = onScreen (centreOf (box));
@@ -167,15 +166,20 @@ protected:
         if (! pumpUntil ([&] { return screen.popups().size() == 1; }, 3000))
             return false;
 
+        // JUCE's menu takes no pick within 250 ms of its making, which comes
+        // before its window maps.
+        const auto mapped = juce::Time::getMillisecondCounter();
+        pumpUntil ([mapped] { return juce::Time::getMillisecondCounter() > mapped + 260; }, 1000);
+
         // Items of one height fill the menu, less a border of a few pixels.
         const auto menu = screen.popups().front();
         const auto item = juce::Point<int> (menu.getCentreX(),
                                             menu.getY() + juce::roundToInt ((index + 0.5) * menu.getHeight() / count));
-        for (int attempt = 0; attempt < 6; ++attempt)
+        for (int attempt = 0; attempt < 3; ++attempt)
         {
             if (! clickAt (item))
                 return false;
-            if (pumpUntil ([&] { return screen.popups().empty(); }, 500))
+            if (pumpUntil ([&] { return screen.popups().empty(); }, 3000))
                 return true;
         }
         return false;
@@ -249,7 +253,8 @@ TEST_F (EditorChoices, EveryChoiceIsTakenOnceWhileAudioPlays)
                               << " was lost: program " << instance->getCurrentProgram() << ", not " << program;
                 continue;
             }
-            EXPECT_TRUE (pumpUntil ([&] { return std::abs (heldBy (*instance).random - presetRandom (program)) < 1e-4; }))
+            EXPECT_TRUE (
+                pumpUntil ([&] { return std::abs (heldBy (*instance).random - presetRandom (program)) < 1e-4; }))
                 << "program " << program << " did not bring its preset's values";
         }
 
@@ -275,7 +280,9 @@ TEST_F (EditorChoices, EveryChoiceIsTakenOnceWhileAudioPlays)
         }
 
         const auto now = badges();
-        badgeChanges += now.isValid() && lastBadges.isValid() && hostwindow::compare (now, lastBadges, 8).shareDiffering > 0.0 ? 1 : 0;
+        badgeChanges +=
+            now.isValid() && lastBadges.isValid() && hostwindow::compare (now, lastBadges, 8).shareDiffering > 0.0 ? 1
+                                                                                                                   : 0;
         lastBadges = now;
     }
 

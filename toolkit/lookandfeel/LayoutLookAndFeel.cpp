@@ -10,7 +10,7 @@ namespace
 {
 const juce::Identifier presetNameKey { LookAndFeel::presetNameProperty };
 const juce::Identifier ownFontKey { LookAndFeel::ownFontProperty };
-}
+} // namespace
 
 LookAndFeel::LookAndFeel (juce::Colour accentColour) : qv::LookAndFeel (accentColour) {}
 

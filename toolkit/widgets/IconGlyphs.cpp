@@ -23,7 +23,8 @@ void addArrow (IconGlyph& glyph, float cx, float cy, float r, bool clockwise)
     glyph.stroked.addCentredArc (cx, ay, 0.75f * r, 0.75f * r, 0.0f, side * pi / 2.0f, -side * 0.55f * pi, true);
 
     const auto hx = cx + side * 0.75f * r;
-    glyph.filled.emplace_back().addTriangle (hx - 0.32f * r, ay - 0.05f * r, hx + 0.32f * r, ay - 0.05f * r, hx, ay + 0.38f * r);
+    glyph.filled.emplace_back().addTriangle (hx - 0.32f * r, ay - 0.05f * r, hx + 0.32f * r, ay - 0.05f * r, hx,
+                                             ay + 0.38f * r);
 }
 
 // An open chevron pointing along (dx, dy).
