@@ -409,6 +409,8 @@ TEST_F (TesselEditorTest, PresetStepperWrapsAndStepsFromTheProcessorsProgram)
     EXPECT_EQ (processor.getCurrentProgram(), 6);
 }
 
+namespace
+{
 // Counts the presets applied: each application tells the host that the
 // program changed.
 struct ProgramApplications : juce::AudioProcessorListener
@@ -426,6 +428,16 @@ struct ProgramApplications : juce::AudioProcessorListener
     int count = 0;
 };
 
+// A click on a button, handled now, as a mouse click is: the button's own
+// triggerClick would wait for the message loop, which would deliver whatever
+// the click posts in turn (a combo box's notification) along with it.
+void clickNow (juce::Button& button)
+{
+    ASSERT_TRUE (button.onClick != nullptr);
+    button.onClick();
+}
+} // namespace
+
 // A choice in the window holds when the refresh runs after the click and
 // before JUCE's asynchronous notification of it (a combo box's popup and a
 // selection with sendNotificationAsync both notify so): the preset is applied
@@ -439,8 +451,8 @@ TEST_F (TesselEditorTest, AChoiceHoldsWhenTheRefreshComesBeforeItsNotification)
         std::function<void (TesselEditor&)> choose;
         int program, rateIndex;
     } cases[] = {
-        { "next preset", [] (TesselEditor& e) { e.getNextPresetButton().triggerClick(); }, 3, 13 },
-        { "previous preset", [] (TesselEditor& e) { e.getPreviousPresetButton().triggerClick(); }, 1, 13 },
+        { "next preset", [] (TesselEditor& e) { clickNow (e.getNextPresetButton()); }, 3, 13 },
+        { "previous preset", [] (TesselEditor& e) { clickNow (e.getPreviousPresetButton()); }, 1, 13 },
         // As JUCE's popup selects the item the musician picked.
         { "a preset from the popup", [] (TesselEditor& e) { e.getPresetBox().setSelectedId (7); }, 6, 13 },
         { "a vary rate from the popup", [] (TesselEditor& e) { e.getVaryRateBox().setSelectedId (4); }, 2, 3 },
