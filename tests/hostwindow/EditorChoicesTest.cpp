@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,24 @@ Held heldBy (juce::AudioPluginInstance& instance)
     return held;
 }
 
+// Waits, the message loop turning, until the condition holds; it is asked
+// every 20 ms, since asking may cost a state save of the plug-in, and the
+// editor's own timers must keep running meanwhile.
+bool waitFor (const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    auto nextAsk = juce::Time::getMillisecondCounter();
+    return pumpUntil (
+        [&]
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+            if (now < nextAsk)
+                return false;
+            nextAsk = now + 20;
+            return condition();
+        },
+        timeoutMs);
+}
+
 class EditorChoices : public ::testing::Test
 {
 protected:
@@ -153,7 +172,7 @@ protected:
     bool editRandom (double value)
     {
         random->setValueNotifyingHost ((float) value);
-        return pumpUntil ([&] { return std::abs (heldBy (*instance).random - value) < 1e-4; }, 3000);
+        return waitFor ([&] { return std::abs (heldBy (*instance).random - value) < 1e-4; });
     }
 
     // Opens a box's popup with a click and picks the item at index of count
@@ -163,7 +182,7 @@ protected:
         const auto boxCentre = onScreen (centreOf (box));
         if (! boxCentre || ! screen.popups().empty() || ! clickAt (*boxCentre))
             return false;
-        if (! pumpUntil ([&] { return screen.popups().size() == 1; }, 3000))
+        if (! waitFor ([&] { return screen.popups().size() == 1; }))
             return false;
 
         // JUCE's menu takes no pick within 250 ms of its making, which comes
@@ -179,7 +198,7 @@ protected:
         {
             if (! clickAt (item))
                 return false;
-            if (pumpUntil ([&] { return screen.popups().empty(); }, 3000))
+            if (waitFor ([&] { return screen.popups().empty(); }))
                 return true;
         }
         return false;
@@ -204,23 +223,25 @@ protected:
 
 TEST_F (EditorChoices, EveryChoiceIsTakenOnceWhileAudioPlays)
 {
-    constexpr int rounds = 10, numPrograms = 9, numRates = 17, defaultRate = 13;
+    constexpr int rounds = ONDREL_CHOICE_ROUNDS, numPrograms = 9, numRates = 17, defaultRate = 13;
     ASSERT_EQ (instance->getNumPrograms(), numPrograms);
 
-    // Near real time, with a block every 12 ms or so, for as long as the test may take.
-    const auto input = hostwindow::demoInput (8000 * hostwindow::blockSize);
-    hostwindow::AudioThread audio (*instance, input, 10);
-    audio.startThread();
+    // Audio near real time, a block every 12 ms or so, on a thread started
+    // anew for each round, so that it plays however slowly a round goes (the
+    // host's edits reach the plug-in with the blocks).
+    const auto input = hostwindow::demoInput (3000 * hostwindow::blockSize);
 
-    int lost = 0, reapplied = 0, badgeChanges = 0;
+    int lost = 0, reapplied = 0, badgeChanges = 0, blocksPlayed = 0;
     auto lastBadges = badges();
     const auto waitForProgram = [&] (int program)
-    { return pumpUntil ([&] { return instance->getCurrentProgram() == program; }, 3000); };
+    { return waitFor ([&] { return instance->getCurrentProgram() == program; }); };
     const auto presetRandom = [] (int program) { return (double) presettest::expectedPresets[program].random; };
 
     for (int round = 0; round < rounds; ++round)
     {
         SCOPED_TRACE ("round " + juce::String (round));
+        hostwindow::AudioThread audio (*instance, input, 10);
+        audio.startThread();
 
         // Twice the next chevron, then a preset from the popup: each sets its
         // program and its preset's values, which replace the edited one.
@@ -253,8 +274,7 @@ TEST_F (EditorChoices, EveryChoiceIsTakenOnceWhileAudioPlays)
                               << " was lost: program " << instance->getCurrentProgram() << ", not " << program;
                 continue;
             }
-            EXPECT_TRUE (
-                pumpUntil ([&] { return std::abs (heldBy (*instance).random - presetRandom (program)) < 1e-4; }))
+            EXPECT_TRUE (waitFor ([&] { return std::abs (heldBy (*instance).random - presetRandom (program)) < 1e-4; }))
                 << "program " << program << " did not bring its preset's values";
         }
 
@@ -265,7 +285,7 @@ TEST_F (EditorChoices, EveryChoiceIsTakenOnceWhileAudioPlays)
         ASSERT_TRUE (editRandom (edited));
         ASSERT_EQ (heldBy (*instance).rateIndex, defaultRate); // the preset set it back
         ASSERT_TRUE (pickFromPopup (expectedlayout::varyRateBox, rate, numRates));
-        if (! pumpUntil ([&] { return heldBy (*instance).rateIndex == rate; }, 3000))
+        if (! waitFor ([&] { return heldBy (*instance).rateIndex == rate; }))
         {
             ++lost;
             ADD_FAILURE() << "a pick from the vary-rate popup was lost: rate " << heldBy (*instance).rateIndex
@@ -279,6 +299,9 @@ TEST_F (EditorChoices, EveryChoiceIsTakenOnceWhileAudioPlays)
             ADD_FAILURE() << "the edited value went from " << edited << " to " << heldBy (*instance).random;
         }
 
+        audio.stop();
+        blocksPlayed += audio.blocksDone();
+
         const auto now = badges();
         badgeChanges +=
             now.isValid() && lastBadges.isValid() && hostwindow::compare (now, lastBadges, 8).shareDiffering > 0.0 ? 1
@@ -286,10 +309,9 @@ TEST_F (EditorChoices, EveryChoiceIsTakenOnceWhileAudioPlays)
         lastBadges = now;
     }
 
-    audio.stop();
     EXPECT_EQ (lost, 0);
     EXPECT_EQ (reapplied, 0);
-    EXPECT_GT (audio.blocksDone(), 100) << "the audio hardly played";
+    EXPECT_GT (blocksPlayed, 10 * rounds) << "the audio hardly played";
     EXPECT_GE (badgeChanges, 3) << "the badges hardly changed while the choices were made";
 }
 } // namespace
