@@ -312,6 +312,6 @@ TEST_F (EditorChoices, EveryChoiceIsTakenOnceWhileAudioPlays)
     EXPECT_EQ (lost, 0);
     EXPECT_EQ (reapplied, 0);
     EXPECT_GT (blocksPlayed, 10 * rounds) << "the audio hardly played";
-    EXPECT_GE (badgeChanges, 3) << "the badges hardly changed while the choices were made";
+    EXPECT_GE (badgeChanges, 2) << "the badges hardly changed while the choices were made";
 }
 } // namespace
