@@ -20,7 +20,8 @@
 #   the host only after the call has returned, from JUCE's message thread.
 # - A fresh controller reported the parameters' declared defaults rather than
 #   the values the processor runs (its first program): it takes them from the
-#   processor when it is connected to it.
+#   processor when it is connected to it, and the host is asked to read them
+#   again once it has connected and once it has activated the plug-in.
 # - A processed block allocated (a copy of a channel mapping with its vector,
 #   in juce_VST3Common.h, also copied and mended), took the processor's
 #   callback lock, which only suspendProcessing contends and this plug-in
@@ -112,6 +113,13 @@ function(ondrel_guard_vst3_client target)
                  "        const HostCallScope hostCall;\n        audioProcessor = newAudioProcessor;\n")
     _ondrel_mend("            audioProcessorChanged (pluginInstance, ChangeDetails().withParameterInfoChanged (true));\n"
                  "            takeValuesFromProcessor();\n            deferredHostNotice.post (Vst::kParamValuesChanged);\n\n            audioProcessorChanged (pluginInstance, ChangeDetails().withParameterInfoChanged (true));\n")
+
+    # Once the plug-in is active the host reads every value again: a host that
+    # built its controls from the declared defaults while it set the plug-in
+    # up (Ardour does, and misses the notice the connection sends when it
+    # comes too early) then holds the values the plug-in runs.
+    _ondrel_mend("            preparePlugin (sampleRate, bufferSize, CallPrepareToPlay::yes);\n"
+                 "            preparePlugin (sampleRate, bufferSize, CallPrepareToPlay::yes);\n\n            if (juceVST3EditController != nullptr)\n                juceVST3EditController->deferredHostNotice.post (Vst::kParamValuesChanged);\n")
 
     # The process call: real-time throughout, no lock, no listener.
     _ondrel_mend("    tresult PLUGIN_API process (Vst::ProcessData& data) override\n    {\n"

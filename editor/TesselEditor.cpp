@@ -65,16 +65,10 @@ TesselEditor::TesselEditor (TesselProcessor& p) :
 
     for (int i = 0; i < processorRef.getNumPrograms(); ++i)
         presetBox.addItem (processorRef.getProgramName (i), i + 1);
-    shownProgram = processorRef.getCurrentProgram();
-    presetBox.setSelectedId (shownProgram + 1, juce::dontSendNotification);
+    presetMirror.show (processorRef.getCurrentProgram() + 1);
     presetBox.getProperties().set (presetNameProperty, true);
     presetBox.setJustificationType (juce::Justification::centred);
-    presetBox.onChange = [this]
-    {
-        processorRef.setCurrentProgram (presetBox.getSelectedId() - 1);
-        shownProgram = processorRef.getCurrentProgram();
-        resized();
-    };
+    presetBox.onChange = [this] { takePresetChoice(); };
     prevPresetButton.onClick = [this] { stepPreset (-1); };
     nextPresetButton.onClick = [this] { stepPreset (+1); };
     addAndMakeVisible (presetBox);
@@ -107,6 +101,9 @@ TesselEditor::TesselEditor (TesselProcessor& p) :
         attachKnob (row.amount, fxAmountId (i), row.amountAttachment);
     }
 
+    // The readout keeps the mono face that resized gives it, so its digits
+    // stay in place while a knob turns.
+    fxHoverLabel.getProperties().set (qv::LookAndFeel::ownFontProperty, true);
     fxHoverLabel.setJustificationType (juce::Justification::centredRight);
     fxHoverLabel.setColour (juce::Label::textColourId, qv::theme::cream);
     fxHoverLabel.setInterceptsMouseClicks (false, false);
@@ -125,12 +122,8 @@ TesselEditor::TesselEditor (TesselProcessor& p) :
         varyRateBox.addItem (juce::String ("Vary ") + divisions[i].label, (int) i + 1);
     varyRateBox.getProperties().set (boxedProperty, true);
     varyRateBox.setJustificationType (juce::Justification::centred);
-    varyRateBox.setSelectedId (processorRef.vary.rateIndex.load() + 1, juce::dontSendNotification);
-    varyRateBox.onChange = [this]
-    {
-        if (const auto id = varyRateBox.getSelectedId(); id > 0)
-            processorRef.vary.rateIndex.store (id - 1);
-    };
+    varyRateMirror.show (processorRef.vary.rateIndex.load() + 1);
+    varyRateBox.onChange = [this] { takeVaryRateChoice(); };
     qv::setHelp (
         varyRateBox, "Vary rate",
         "How often the random range of each knob (Alt+drag on a knob) picks a new value, in time with the song");
@@ -215,7 +208,27 @@ void TesselEditor::stepPreset (int delta)
         return;
     const auto current = processorRef.getCurrentProgram();
     const auto next = ((count + current + delta) % count + count) % count;
-    presetBox.setSelectedId (next + 1, juce::sendNotificationAsync);
+
+    // Taken at once: a click takes effect when it is made.
+    presetBox.setSelectedId (next + 1, juce::dontSendNotification);
+    takePresetChoice();
+}
+
+void TesselEditor::takePresetChoice()
+{
+    // Choosing the program that is already current changes nothing, so a
+    // choice that reaches here twice applies its preset once.
+    if (const auto program = presetBox.getSelectedId() - 1; program != processorRef.getCurrentProgram())
+        processorRef.setCurrentProgram (program);
+    presetMirror.show (processorRef.getCurrentProgram() + 1);
+    resized();
+}
+
+void TesselEditor::takeVaryRateChoice()
+{
+    if (const auto id = varyRateBox.getSelectedId(); id > 0)
+        processorRef.vary.rateIndex.store (id - 1);
+    varyRateMirror.show (processorRef.vary.rateIndex.load() + 1);
 }
 
 void TesselEditor::resized()
@@ -262,19 +275,11 @@ void TesselEditor::timerCallback()
 {
     lengthBox.setEnabled (! lockButton.getToggleState());
 
-    if (varyRateBox.getSelectedId() != processorRef.vary.rateIndex.load() + 1)
-        varyRateBox.setSelectedId (processorRef.vary.rateIndex.load() + 1, juce::dontSendNotification);
-
-    // Follows a program the processor changed (the host's), never the box:
-    // a choice in the box (the stepper's, the menu's) reaches the processor
-    // only with the box's asynchronous notification, and a refresh before it
-    // must not put the box back.
-    if (const auto current = processorRef.getCurrentProgram(); current != shownProgram)
-    {
-        shownProgram = current;
-        presetBox.setSelectedId (current + 1, juce::dontSendNotification);
+    // What the processor changed by itself (a host's program change, a
+    // restored state); a choice on its way is left to arrive.
+    varyRateMirror.follow (processorRef.vary.rateIndex.load() + 1);
+    if (presetMirror.follow (processorRef.getCurrentProgram() + 1))
         resized();
-    }
 
     refreshHoverReadout();
 

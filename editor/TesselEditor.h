@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChoiceMirror.h"
 #include "FixedLayerCache.h"
 #include "SliceStrip.h"
 #include "knob/KnobWithLabel.h"
@@ -87,6 +88,8 @@ private:
     void attachCombo (juce::ComboBox& box, const juce::String& parameterID, const juce::StringArray& items,
                       std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment);
     void stepPreset (int delta);
+    void takePresetChoice();
+    void takeVaryRateChoice();
     void refreshHoverReadout();
     bool isBadgeLit (const juce::String& headerName) const;
     void paintFixedLayers (juce::Graphics& g, const std::function<bool (const juce::String&)>& isChipLit);
@@ -119,7 +122,10 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> feedbackAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> smoothAttachment;
     int fxBadgeMask = -1; // every badge lit until the first refresh
-    int shownProgram = 0; // the processor's program the box last followed or set
+
+    // The two boxes without attachments, kept in step with the processor.
+    ChoiceMirror presetMirror { presetBox };
+    ChoiceMirror varyRateMirror { varyRateBox };
 
     // The layers below the controls, cached per pixel size; the badge chips'
     // areas, each with the effect whose flag lights it.

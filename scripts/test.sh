@@ -17,6 +17,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup-daw.sh" # Debian's Ardour, for the test that drives it (tests/daw/)
 bash "$root/scripts/check-format.sh"
 
 bash "$root/scripts/build.sh" "$root/build"

@@ -1,9 +1,10 @@
 #pragma once
 
-// Where the editor puts its slice strip and its preset stepper at its design
-// size (824 x 456, scale 1), in editor pixels, written out for the tests: the
-// editor's own tests check they are there, and the window tests press on them
-// through the bundle, where nothing of the editor's code can be asked.
+// Where the editor puts its slice strip and a few of its controls at its
+// design size (824 x 456, scale 1), in editor pixels, written out for the
+// tests: the editor's own tests check they are there, and the window tests
+// press on them through the bundle, where nothing of the editor's code can
+// be asked.
 namespace expectedlayout
 {
 struct Box
@@ -18,12 +19,18 @@ inline constexpr int stripColumnInset = 4;
 
 inline constexpr int editorWidth = 824, editorHeight = 456;
 
-// The header's preset stepper: the preset box between its previous and next
-// chevrons (22 x 22 each), the three centred together, so the chevrons sit
-// as far apart as the program's name is wide. The box always covers the
-// stepper's middle.
-inline constexpr int presetStepperTop = 7, presetStepperHeight = 22, presetStepperMiddleX = 277;
+// The header: the area the preset name and its chevrons are centred in (the
+// name always covers its middle), and the vary-rate box.
+inline constexpr Box presetBox { 155, 7, 244, 22 };
+inline constexpr Box varyRateBox { 407, 7, 88, 22 };
 
-// The next chevron's left edge with each program chosen, in program order.
-inline constexpr int nextPresetChevronLeft[] = { 293, 324, 302, 310, 321, 314, 322, 311, 302 };
+// The next-preset chevron while each program is shown: the chevrons sit
+// either side of the name, as wide as the name is drawn.
+inline constexpr Box nextPresetButtons[9] = {
+    { 293, 7, 22, 22 }, { 324, 7, 22, 22 }, { 302, 7, 22, 22 }, { 310, 7, 22, 22 }, { 321, 7, 22, 22 },
+    { 314, 7, 22, 22 }, { 322, 7, 22, 22 }, { 311, 7, 22, 22 }, { 302, 7, 22, 22 },
+};
+
+// The nine badge chips of the effect matrix, together.
+inline constexpr Box fxBadges { 28, 228, 568, 16 };
 } // namespace expectedlayout

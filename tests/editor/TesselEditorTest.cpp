@@ -1,12 +1,14 @@
 #include "TesselEditor.h"
 #include "EditorBackdrop.h"
 #include "ExpectedEditorLayout.h"
+#include "ExpectedPresets.h"
 #include "MessageLoop.h"
 #include "PaintTesting.h"
 #include "ParameterIds.h"
 #include "PictureFiles.h"
 #include "TesselProcessor.h"
 #include "layout/LayoutPlacement.h"
+#include "theme/Fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <set>
 
@@ -136,21 +137,28 @@ TEST_F (TesselEditorTest, ControlsArePlacedAtTheirCellsAtEveryScale)
     }
 }
 
-TEST_F (TesselEditorTest, ThePresetStepperSitsWhereTheWindowTestsPressOnItForEveryProgram)
+// The header's controls where the window tests click them through the
+// bundle, for every program the name can show.
+TEST_F (TesselEditorTest, HeaderControlsAreWhereTheWindowTestsClickThem)
 {
-    ASSERT_EQ (processor.getNumPrograms(), (int) std::size (expectedlayout::nextPresetChevronLeft));
+    const auto box = [] (const expectedlayout::Box& b) { return juce::Rectangle<int> (b.x, b.y, b.width, b.height); };
+    EXPECT_EQ (boundsOf (editor->getVaryRateBox()), box (expectedlayout::varyRateBox));
+
+    juce::Rectangle<int> badges;
+    for (const auto& header : editor->getLayout().headers)
+        badges = badges.getUnion (juce::Rectangle<float> (header.x, header.y, header.w, header.h).toNearestInt());
+    EXPECT_EQ (badges, box (expectedlayout::fxBadges));
+
+    const auto presetArea = box (expectedlayout::presetBox);
     for (int program = 0; program < processor.getNumPrograms(); ++program)
     {
         SCOPED_TRACE (processor.getProgramName (program));
-        editor->getPresetBox().setSelectedId (program + 1, juce::sendNotificationSync);
-        ASSERT_EQ (processor.getCurrentProgram(), program);
-
-        constexpr auto top = expectedlayout::presetStepperTop, side = expectedlayout::presetStepperHeight;
-        EXPECT_EQ (boundsOf (editor->getNextPresetButton()),
-                   juce::Rectangle<int> (expectedlayout::nextPresetChevronLeft[program], top, side, side));
-        const auto box = boundsOf (editor->getPresetBox());
-        EXPECT_TRUE (box.contains (expectedlayout::presetStepperMiddleX, top + side / 2)) << box.toString();
-        EXPECT_EQ (box.getRight(), editor->getNextPresetButton().getX());
+        processor.setCurrentProgram (program);
+        editor->refresh();
+        EXPECT_EQ (boundsOf (editor->getNextPresetButton()), box (expectedlayout::nextPresetButtons[program]));
+        EXPECT_TRUE (editor->getPresetBox().getBounds().contains (presetArea.getCentre()));
+        EXPECT_TRUE (presetArea.contains (editor->getPreviousPresetButton().getBounds()));
+        EXPECT_TRUE (presetArea.contains (editor->getNextPresetButton().getBounds()));
     }
 }
 
@@ -401,30 +409,119 @@ TEST_F (TesselEditorTest, PresetStepperWrapsAndStepsFromTheProcessorsProgram)
     EXPECT_EQ (processor.getCurrentProgram(), 6);
 }
 
-// The stepper's and the menu's choices reach the processor through the
-// box's asynchronous notification; the refresh (every 33 ms) may run before
-// it arrives and must not put the box back to the program still running.
-TEST_F (TesselEditorTest, AChoiceInThePresetBoxIsKeptWhenARefreshRunsBeforeItsNotification)
+namespace
 {
-    const std::function<void()> choices[] = {
-        // A menu item, as the box's menu sets it.
-        [this] { editor->getPresetBox().setSelectedId (7, juce::sendNotificationAsync); },
-        // The next chevron's click, from program 5.
-        [this] { editor->getNextPresetButton().onClick(); },
-    };
-    for (const auto& choose : choices)
-    {
-        processor.setCurrentProgram (5);
-        editor->refresh();
-        choose();
-        ASSERT_EQ (editor->getPresetBox().getSelectedId(), 7);
-        ASSERT_EQ (processor.getCurrentProgram(), 5) << "the choice arrived before the refresh";
+// Counts the presets applied: each application tells the host that the
+// program changed.
+struct ProgramApplications : juce::AudioProcessorListener
+{
+    explicit ProgramApplications (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~ProgramApplications() override { processor.removeListener (this); }
 
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        count += details.programChanged ? 1 : 0;
+    }
+
+    juce::AudioProcessor& processor;
+    int count = 0;
+};
+
+// A click on a button, handled now, as a mouse click is: the button's own
+// triggerClick would wait for the message loop, which would deliver whatever
+// the click posts in turn (a combo box's notification) along with it.
+void clickNow (juce::Button& button)
+{
+    ASSERT_TRUE (button.onClick != nullptr);
+    button.onClick();
+}
+} // namespace
+
+// A choice in the window holds when the refresh runs after the click and
+// before JUCE's asynchronous notification of it (a combo box's popup and a
+// selection with sendNotificationAsync both notify so): the preset is applied
+// once, and an edited parameter keeps its value across a choice that changes
+// nothing else.
+TEST_F (TesselEditorTest, AChoiceHoldsWhenTheRefreshComesBeforeItsNotification)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void (TesselEditor&)> choose;
+        int program, rateIndex;
+    } cases[] = {
+        { "next preset", [] (TesselEditor& e) { clickNow (e.getNextPresetButton()); }, 3, 13 },
+        { "previous preset", [] (TesselEditor& e) { clickNow (e.getPreviousPresetButton()); }, 1, 13 },
+        // As JUCE's popup selects the item the musician picked.
+        { "a preset from the popup", [] (TesselEditor& e) { e.getPresetBox().setSelectedId (7); }, 6, 13 },
+        { "a vary rate from the popup", [] (TesselEditor& e) { e.getVaryRateBox().setSelectedId (4); }, 2, 3 },
+    };
+
+    auto* random = processor.apvts.getParameter (paramIds::random);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        processor.setCurrentProgram (2);
+        editor->refresh();
+        random->setValueNotifyingHost (0.13f);
+        ProgramApplications applied (processor);
+
+        c.choose (*editor);
         editor->refresh();
         deliverAsyncMessages();
-        EXPECT_EQ (processor.getCurrentProgram(), 6);
-        EXPECT_EQ (editor->getPresetBox().getSelectedId(), 7);
+        editor->refresh();
+
+        const bool presetChosen = c.program != 2;
+        EXPECT_EQ (processor.getCurrentProgram(), c.program);
+        EXPECT_EQ (editor->getPresetBox().getSelectedId(), c.program + 1);
+        EXPECT_EQ (processor.vary.rateIndex.load(), c.rateIndex);
+        EXPECT_EQ (editor->getVaryRateBox().getSelectedId(), c.rateIndex + 1);
+        EXPECT_EQ (applied.count, presetChosen ? 1 : 0);
+        EXPECT_NEAR (random->getValue(),
+                     presetChosen ? random->convertTo0to1 (presettest::expectedPresets[c.program].random) : 0.13f,
+                     1e-6f);
+
+        // Nothing more arrives later to apply the preset again.
+        random->setValueNotifyingHost (0.29f);
+        editor->refresh();
+        deliverAsyncMessages();
+        editor->refresh();
+        EXPECT_EQ (applied.count, presetChosen ? 1 : 0);
+        EXPECT_NEAR (random->getValue(), 0.29f, 1e-6f);
     }
+}
+
+// The host changes the program, or a state restores the vary rate, while a
+// choice in the box is on its way: the refresh leaves the box to the choice,
+// which is taken when its notification comes; each program is applied once.
+TEST_F (TesselEditorTest, AChoiceOnItsWayWinsOverAChangeBehindTheBox)
+{
+    ProgramApplications applied (processor);
+    editor->getPresetBox().setSelectedId (7);
+    processor.setCurrentProgram (4);
+    editor->refresh();
+    EXPECT_EQ (editor->getPresetBox().getSelectedId(), 7);
+    deliverAsyncMessages();
+    editor->refresh();
+    EXPECT_EQ (processor.getCurrentProgram(), 6);
+    EXPECT_EQ (editor->getPresetBox().getSelectedId(), 7);
+    EXPECT_EQ (applied.count, 2);
+
+    editor->getVaryRateBox().setSelectedId (4);
+    processor.vary.rateIndex.store (9);
+    editor->refresh();
+    deliverAsyncMessages();
+    editor->refresh();
+    EXPECT_EQ (processor.vary.rateIndex.load(), 3);
+    EXPECT_EQ (editor->getVaryRateBox().getSelectedId(), 4);
+
+    // With no choice on its way, the next change is shown at the next refresh.
+    processor.setCurrentProgram (8);
+    editor->refresh();
+    EXPECT_EQ (editor->getPresetBox().getSelectedId(), 9);
+    EXPECT_EQ (editor->getVaryRateBox().getSelectedId(), 14);
+    EXPECT_EQ (applied.count, 3);
 }
 
 TEST_F (TesselEditorTest, RefreshFollowsLockVaryRateAndProgram)
@@ -582,6 +679,97 @@ TEST (EditorBackdrop, CacheHoldsAtMost25ScaledPicturesFirstInFirstOut)
     for (const auto size : { juce::Point<int> (0, 100), juce::Point<int> (100, 0), juce::Point<int> (-5, 10) })
         EXPECT_FALSE (editorBackdrop::scaledResourceImage ("backdrop_jpg", size.x, size.y).isValid());
     EXPECT_FALSE (editorBackdrop::scaledResourceImage ("no_such_picture", 100, 60).isValid());
+}
+
+namespace
+{
+// A component painted on its own, with its children, over nothing.
+juce::Image paintAlone (juce::Component& c)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, c.getWidth()), juce::jmax (1, c.getHeight()), true);
+    juce::Graphics g (image);
+    c.paintEntireComponent (g, false);
+    return image;
+}
+
+// The text of `shown` as JUCE's own look-and-feel draws a label in the given
+// font: the same text, size, border, justification and colour.
+juce::Image drawnByJuceIn (const juce::Label& shown, const juce::Font& font)
+{
+    juce::LookAndFeel_V4 juceLook;
+    juce::Label label;
+    label.setLookAndFeel (&juceLook);
+    label.setBounds (shown.getLocalBounds());
+    label.setBorderSize (shown.getBorderSize());
+    label.setJustificationType (shown.getJustificationType());
+    label.setMinimumHorizontalScale (shown.getMinimumHorizontalScale());
+    label.setColour (juce::Label::textColourId, shown.findColour (juce::Label::textColourId));
+    label.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    label.setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+    label.setFont (font);
+    label.setText (shown.getText(), juce::dontSendNotification);
+    const auto image = paintAlone (label);
+    label.setLookAndFeel (nullptr);
+    return image;
+}
+
+juce::Label* labelOf (juce::ComboBox& box)
+{
+    for (auto* child : box.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
+}
+} // namespace
+
+// The preset name is drawn in the medium face, like a title, and the hover
+// readout in the mono face, each at its own height, rather than in the body
+// face that other labels get; the stepper around the name is measured in the
+// face the name is drawn in.
+TEST_F (TesselEditorTest, PresetNameInTheMediumFaceAndReadoutInTheMonoFace)
+{
+    auto* name = labelOf (editor->getPresetBox());
+    ASSERT_NE (name, nullptr);
+    auto& readout = editor->getHoverLabel();
+
+    for (const int k : { 1, 2 })
+    {
+        SCOPED_TRACE ("scale " + juce::String (k));
+        editor->setSize (824 * k, 456 * k);
+        readout.setText (TesselEditor::hoverText (fxTape, 0.4567), juce::dontSendNotification);
+        ASSERT_EQ (name->getText(), "Everyday Chop");
+
+        const auto size = (float) k;
+        const struct
+        {
+            const char* what;
+            juce::Label& label;
+            juce::Font own, body;
+        } cases[] = {
+            { "preset name", *name, qv::theme::makeFont (qv::theme::mediumTypeface(), 12.5f * size, juce::Font::bold),
+              qv::theme::makeFont (qv::theme::regularTypeface(), 12.5f * size, juce::Font::plain) },
+            { "hover readout", readout,
+              qv::theme::makeFont (qv::theme::monoTypeface(), 11.0f * size, juce::Font::plain),
+              qv::theme::makeFont (qv::theme::regularTypeface(), 11.0f * size, juce::Font::plain) },
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            const auto drawn = paintAlone (c.label);
+            EXPECT_LE (painttest::largestDifference (drawn, drawnByJuceIn (c.label, c.own)), 1);
+            // The body face would show: the two pictures are told apart.
+            EXPECT_GT (painttest::largestDifference (drawn, drawnByJuceIn (c.label, c.body)), 100);
+        }
+
+        // The chevrons sit either side of the name as wide as it is drawn.
+        const auto font = editor->getEditorLookAndFeel().getLabelFont (*name);
+        EXPECT_EQ (font.getTypefacePtr(), qv::theme::mediumTypeface());
+        auto& box = editor->getPresetBox();
+        const auto s = (float) box.getHeight() / 22.0f;
+        EXPECT_EQ (box.getWidth(), juce::roundToInt (font.getStringWidthFloat (name->getText()) + 16.0f * s));
+        EXPECT_EQ (editor->getPreviousPresetButton().getRight(), box.getX());
+        EXPECT_EQ (editor->getNextPresetButton().getX(), box.getRight());
+    }
 }
 
 // A picture of the whole window to look at, written as editor@<k>x.png into

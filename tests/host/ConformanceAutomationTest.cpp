@@ -353,10 +353,10 @@ TEST (ConformanceAutomation, AValueTheHostSetsRightAfterAProgramChangeKeepsTheHo
         for (auto& e : expected)
             if (e.id == "random" || e.id == "feedback")
                 e.normalised = e.id == "random" ? 0.0f : 0.8f / 0.95f;
-        EXPECT_TRUE (readback::hostReads (*instance, expected));
+        EXPECT_TRUE (readback::hostEventuallyReads (*instance, expected));
 
         // The plug-in itself plays the host's values.
-        EXPECT_TRUE (readback::hostReads (*instance, readback::ofState (hosttest::stateOf (*instance))));
+        EXPECT_TRUE (readback::hostEventuallyReads (*instance, readback::ofState (hosttest::stateOf (*instance))));
         EXPECT_EQ (instance->getCurrentProgram(), program);
     }
 }

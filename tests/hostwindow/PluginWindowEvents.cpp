@@ -36,6 +36,12 @@ Window findPluginWindow (Display* display, Window embeddingWindow)
 }
 } // namespace
 
+unsigned long pluginWindowOf (juce::AudioProcessorEditor& hostedEditor, Display* display)
+{
+    auto* embedding = findEmbedding (hostedEditor);
+    return embedding != nullptr ? findPluginWindow (display, (Window) embedding->getHostWindowID()) : 0;
+}
+
 bool sendConfigureNotifyToPluginWindow (juce::AudioProcessorEditor& hostedEditor, juce::String& error)
 {
     auto* embedding = findEmbedding (hostedEditor);

@@ -202,9 +202,8 @@ protected:
 
     ::testing::AssertionResult clickNextChevron (int currentProgram)
     {
-        constexpr auto half = expectedlayout::presetStepperHeight / 2;
-        return clickAt (expectedlayout::nextPresetChevronLeft[currentProgram] + half,
-                        expectedlayout::presetStepperTop + half);
+        const auto& chevron = expectedlayout::nextPresetButtons[currentProgram];
+        return clickAt (chevron.x + chevron.width / 2, chevron.y + chevron.height / 2);
     }
 
     bool wasToldOf (int program, size_t notificationsBefore) const
@@ -258,12 +257,13 @@ protected:
         std::set<Window> before;
         for (const auto& p : shownPopups (screen.get()))
             before.insert (p.id);
-        if (! clickAt (expectedlayout::presetStepperMiddleX,
-                       expectedlayout::presetStepperTop + expectedlayout::presetStepperHeight / 2))
+        // The name, shown in the middle of its area, opens the menu.
+        constexpr auto area = expectedlayout::presetBox;
+        if (! clickAt (area.x + area.width / 2, area.y + area.height / 2))
             return std::nullopt;
 
         // A menu of every program: taller than nine items of half the box's height.
-        const auto minimumHeight = 9 * expectedlayout::presetStepperHeight / 2;
+        const auto minimumHeight = 9 * area.height / 2;
         std::optional<Popup> menu;
         editor.waitUntil (
             [&]

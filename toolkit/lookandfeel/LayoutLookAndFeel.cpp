@@ -9,7 +9,8 @@ namespace qv::layout
 namespace
 {
 const juce::Identifier presetNameKey { LookAndFeel::presetNameProperty };
-}
+const juce::Identifier ownFontKey { LookAndFeel::ownFontProperty };
+} // namespace
 
 LookAndFeel::LookAndFeel (juce::Colour accentColour) : qv::LookAndFeel (accentColour) {}
 
@@ -55,12 +56,14 @@ void LookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
     if (! isPresetBox (box))
     {
+        label.getProperties().remove (ownFontKey);
         qv::LookAndFeel::positionComboBoxText (box, label);
         return;
     }
 
     label.setBounds (0, 0, box.getWidth(), box.getHeight());
     label.setFont (getComboBoxFont (box));
+    label.getProperties().set (ownFontKey, true);
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::textColourId, theme::cream);
 }

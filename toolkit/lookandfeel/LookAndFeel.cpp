@@ -17,6 +17,7 @@ namespace qv
 namespace
 {
 const juce::Identifier knobRoleKey { knobProperty::role };
+const juce::Identifier ownFontKey { LookAndFeel::ownFontProperty };
 
 // The knob role a slider carries, -1 when it carries none. A number that no
 // int holds is no role.
@@ -319,6 +320,9 @@ void LookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 
 juce::Font LookAndFeel::getLabelFont (juce::Label& label)
 {
+    if ((bool) label.getProperties().getWithDefault (ownFontKey, false))
+        return label.getFont();
+
     return theme::makeFont (theme::regularTypeface(), label.getFont().getHeight(), juce::Font::plain);
 }
 

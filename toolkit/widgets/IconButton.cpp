@@ -83,7 +83,8 @@ void IconButton::paintIcon (juce::Graphics& g, juce::Rectangle<float> area, int 
     g.setColour (glyphColour (look));
     g.strokePath (glyph.stroked,
                   juce::PathStrokeType (sw, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    g.fillPath (glyph.filled);
+    for (const auto& shape : glyph.filled)
+        g.fillPath (shape);
 }
 
 void IconButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)

@@ -23,7 +23,8 @@ void addArrow (IconGlyph& glyph, float cx, float cy, float r, bool clockwise)
     glyph.stroked.addCentredArc (cx, ay, 0.75f * r, 0.75f * r, 0.0f, side * pi / 2.0f, -side * 0.55f * pi, true);
 
     const auto hx = cx + side * 0.75f * r;
-    glyph.filled.addTriangle (hx - 0.32f * r, ay - 0.05f * r, hx + 0.32f * r, ay - 0.05f * r, hx, ay + 0.38f * r);
+    glyph.filled.emplace_back().addTriangle (hx - 0.32f * r, ay - 0.05f * r, hx + 0.32f * r, ay - 0.05f * r, hx,
+                                             ay + 0.38f * r);
 }
 
 // An open chevron pointing along (dx, dy).
@@ -35,14 +36,21 @@ void addChevron (juce::Path& p, float cx, float cy, float r, float dx, float dy)
     p.lineTo (cx - a * dx / 2.0f + a * dy, cy - a * dy / 2.0f + a * dx);
 }
 
-// The outline just inside a rectangle, `thickness` wide, as a filled ring.
+// The outline just inside a rectangle, `thickness` wide, as a filled ring:
+// the hole is wound against the outside, so the fill leaves it open.
 void addRectangleOutline (juce::Path& p, juce::Rectangle<float> area, float thickness)
 {
     p.addRectangle (area);
     const auto inner = area.reduced (thickness);
 
-    if (! inner.isEmpty())
-        p.addRectangle (inner);
+    if (inner.isEmpty())
+        return;
+
+    p.startNewSubPath (inner.getTopLeft());
+    p.lineTo (inner.getBottomLeft());
+    p.lineTo (inner.getBottomRight());
+    p.lineTo (inner.getTopRight());
+    p.closeSubPath();
 }
 
 void addDisc (juce::Path& p, float cx, float cy, float diameter)
@@ -54,7 +62,6 @@ void addDisc (juce::Path& p, float cx, float cy, float diameter)
 IconGlyph makeIconGlyph (int icon, float x, float y, float side, float strokeWidth)
 {
     IconGlyph glyph;
-    glyph.filled.setUsingNonZeroWinding (false);
 
     if (! (std::isfinite (x) && std::isfinite (y) && std::isfinite (side) && std::isfinite (strokeWidth)))
         return glyph;
@@ -65,7 +72,7 @@ IconGlyph makeIconGlyph (int icon, float x, float y, float side, float strokeWid
     const auto cx = x + r;
     const auto cy = y + r;
     auto& stroked = glyph.stroked;
-    auto& filled = glyph.filled;
+    const auto newShape = [&glyph]() -> juce::Path& { return glyph.filled.emplace_back(); };
 
     switch (icon)
     {
@@ -96,8 +103,8 @@ IconGlyph makeIconGlyph (int icon, float x, float y, float side, float strokeWid
             const auto bx = x + 0.1f * r;
             const auto by = y + 0.1f * r;
             stroked.addRoundedRectangle (bx, by, s, s, 0.15f * r);
-            filled.addRectangle (bx + 0.25f * s, by, 0.5f * s, 0.3f * s);
-            addRectangleOutline (filled, { bx + 0.22f * s, by + 0.55f * s, 0.56f * s, 0.45f * s }, 0.8f * sw);
+            newShape().addRectangle (bx + 0.25f * s, by, 0.5f * s, 0.3f * s);
+            addRectangleOutline (newShape(), { bx + 0.22f * s, by + 0.55f * s, 0.56f * s, 0.45f * s }, 0.8f * sw);
             break;
         }
 
@@ -108,7 +115,7 @@ IconGlyph makeIconGlyph (int icon, float x, float y, float side, float strokeWid
             const auto pip = juce::jmax (0.3f * r, 2.2f);
 
             for (const auto k : { -1.0f, 0.0f, 1.0f })
-                addDisc (filled, cx + k * 0.42f * r, cy + k * 0.42f * r, pip);
+                addDisc (newShape(), cx + k * 0.42f * r, cy + k * 0.42f * r, pip);
             break;
         }
 
@@ -116,8 +123,8 @@ IconGlyph makeIconGlyph (int icon, float x, float y, float side, float strokeWid
         {
             const auto ring = juce::jmax (0.0f, o - 0.1f * r);
             stroked.addEllipse (x + 0.05f * r, y + 0.05f * r, ring, ring);
-            filled.addRectangle (cx - sw / 2.0f, cy - 0.1f * r, sw, 0.6f * r);
-            addDisc (filled, cx, cy - 0.4f * r, 1.4f * sw);
+            newShape().addRectangle (cx - sw / 2.0f, cy - 0.1f * r, sw, 0.6f * r);
+            addDisc (newShape(), cx, cy - 0.4f * r, 1.4f * sw);
             break;
         }
 

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 namespace qv
 {
 // The line icons of the icon button as paths, so that they need no images
@@ -11,7 +13,10 @@ namespace qv
 struct IconGlyph
 {
     juce::Path stroked; // drawn with the stroke width, curved joints, round caps
-    juce::Path filled; // filled; even-odd, so an outline is a ring
+    // Filled one after the other, each on its own, so shapes that overlap
+    // (the dice's pips at small sizes) cover their overlap. A ring is one
+    // shape, its hole wound against its outside.
+    std::vector<juce::Path> filled;
 };
 
 // The glyph of icon (an IconButton::Icon value) in the square box at (x, y)

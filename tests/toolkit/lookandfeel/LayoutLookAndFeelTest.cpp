@@ -116,6 +116,8 @@ TEST (LayoutLookAndFeel, PresetBoxIsOnlyItsCentredText)
         EXPECT_EQ (label.getJustificationType(), juce::Justification::centred);
         EXPECT_FLOAT_EQ (label.getFont().getHeight(), 25.0f);
         EXPECT_EQ (label.getFont().getTypefacePtr(), theme::mediumTypeface());
+        // The label is drawn in that face, not in the body face of other labels.
+        EXPECT_EQ (rig.lf.getLabelFont (label).getTypefacePtr(), theme::mediumTypeface());
         EXPECT_EQ (label.findColour (juce::Label::textColourId), theme::cream);
         EXPECT_EQ (label.getBorderSize(), juce::BorderSize<int> (2));
     }

@@ -83,8 +83,10 @@ void expectFonts (std::initializer_list<FontCase> cases)
 TEST (LookAndFeelFonts, FixedFontsOfMenusAlertsAndLabels)
 {
     qv::LookAndFeel lf (juce::Colour (0xffa596d6));
-    juce::Label label;
+    juce::Label label, ownFace;
     label.setFont (juce::Font ("Serif", 17.0f, juce::Font::bold | juce::Font::italic));
+    ownFace.setFont (qv::theme::makeFont (monoTypeface(), 11.0f, juce::Font::plain));
+    ownFace.getProperties().set (qv::LookAndFeel::ownFontProperty, true);
 
     expectFonts ({
         { "popup menu", lf.getPopupMenuFont(), &regularTypeface(), 13.5f },
@@ -93,6 +95,8 @@ TEST (LookAndFeelFonts, FixedFontsOfMenusAlertsAndLabels)
         { "alert", lf.getAlertWindowFont(), &regularTypeface(), 12.5f },
         // Only the label font's height counts.
         { "label", lf.getLabelFont (label), &regularTypeface(), 17.0f },
+        // A label with a face of its own keeps it.
+        { "label with its own face", lf.getLabelFont (ownFace), &monoTypeface(), 11.0f },
     });
 }
 

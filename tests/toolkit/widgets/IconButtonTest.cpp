@@ -292,6 +292,39 @@ TEST (IconButton, PressedIconSinksHalfAPixel)
     }
 }
 
+// Where the dice's pips overlap (the section dice at the smallest window,
+// 11 pixels, and below) their overlap is filled: the button draws as its face
+// stroked and each pip filled on its own.
+TEST (IconButton, OverlappingDicePipsFillTheirOverlap)
+{
+    {
+        constexpr int side = 11;
+        qv::IconButton button ("dice", Icon::dice);
+        button.setSize (side, side);
+        const auto drawn = painttest::paintComponent (button, side, side, base);
+
+        const auto e = (float) side;
+        const auto o = 0.56f * e, r = o / 2.0f;
+        const auto x = 0.22f * e, y = 0.22f * e, cx = x + r, cy = y + r;
+        const auto pip = std::max (0.3f * r, 2.2f);
+        ASSERT_LT (std::hypot (0.42f * r, 0.42f * r), pip) << "the pips do not overlap at this size";
+
+        juce::Image shapeByShape (juce::Image::ARGB, side, side, true);
+        {
+            juce::Graphics g (shapeByShape);
+            g.fillAll (base);
+            g.setColour (labelText);
+            juce::Path face;
+            face.addRoundedRectangle (x + 0.08f * r, y + 0.08f * r, o - 0.16f * r, o - 0.16f * r, 0.28f * r);
+            g.strokePath (face, juce::PathStrokeType (std::max (1.2f, 0.075f * e), juce::PathStrokeType::curved,
+                                                      juce::PathStrokeType::rounded));
+            for (const auto k : { -1.0f, 0.0f, 1.0f })
+                g.fillEllipse (cx + k * 0.42f * r - pip / 2.0f, cy + k * 0.42f * r - pip / 2.0f, pip, pip);
+        }
+        EXPECT_LE (painttest::largestDifference (drawn, shapeByShape), 1);
+    }
+}
+
 TEST (IconButton, NameIsTheButtonTextAndNothingElseIsSet)
 {
     qv::IconButton button ("Random Grid", Icon::dice);
