@@ -2,6 +2,7 @@
 #include "ExpectedPresets.h"
 #include "HostState.h"
 #include "HostWindowSupport.h"
+#include "ShownPopups.h"
 #include "WindowTestSupport.h"
 
 #include <X11/Xlib.h>
@@ -57,21 +58,9 @@ public:
     // window manager leaves alone.
     std::vector<juce::Rectangle<int>> popups() const
     {
-        XSync (display, False);
         std::vector<juce::Rectangle<int>> found;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
-            return found;
-        for (unsigned int i = 0; i < count; ++i)
-        {
-            XWindowAttributes a {};
-            if (XGetWindowAttributes (display, children[i], &a) != 0 && a.override_redirect
-                && a.map_state == IsViewable)
-                found.push_back ({ a.x, a.y, a.width, a.height });
-        }
-        if (children != nullptr)
-            XFree (children);
+        for (const auto& popup : windowtest::shownPopups (display))
+            found.push_back ({ popup.x, popup.y, popup.width, popup.height });
         return found;
     }
 

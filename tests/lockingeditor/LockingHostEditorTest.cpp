@@ -1,6 +1,7 @@
 #include "ExpectedEditorLayout.h"
 #include "HostEditor.h"
 #include "LockingHostChecks.h"
+#include "ShownPopups.h"
 
 #include <gtest/gtest.h>
 
@@ -107,32 +108,8 @@ private:
     std::thread thread;
 };
 
-// The top-level windows on the screen that no window manager frames, as
-// menus and other pop-ups are: their IDs and places.
-struct Popup
-{
-    Window id;
-    int x, y, width, height;
-};
-
-std::vector<Popup> shownPopups (Display* display)
-{
-    std::vector<Popup> result;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
-        return result;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        XWindowAttributes attributes {};
-        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
-            && attributes.override_redirect == True)
-            result.push_back ({ children[i], attributes.x, attributes.y, attributes.width, attributes.height });
-    }
-    if (children != nullptr)
-        XFree (children);
-    return result;
-}
+using windowtest::shownPopups;
+using Popup = windowtest::ShownPopup;
 
 class LockingHostEditor : public ::testing::Test
 {

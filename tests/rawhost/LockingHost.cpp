@@ -384,14 +384,16 @@ void LockingHost::noteEvent()
     eventSignal.notify_all();
 }
 
-tresult LockingHost::beginEdit (Vst::ParamID)
+tresult LockingHost::answerCall (const char* what)
 {
     const auto late = released.load();
-    const HostLock::Scope lock (hostLock, "beginEdit");
-    const auto accepted = acceptCall ("beginEdit", late, (bool) lock);
+    const HostLock::Scope lock (hostLock, what);
+    const auto accepted = acceptCall (what, late, (bool) lock);
     noteEvent();
     return accepted ? kResultOk : kResultFalse;
 }
+
+tresult LockingHost::beginEdit (Vst::ParamID) { return answerCall ("beginEdit"); }
 
 tresult LockingHost::performEdit (Vst::ParamID id, Vst::ParamValue value)
 {
@@ -409,14 +411,7 @@ tresult LockingHost::performEdit (Vst::ParamID id, Vst::ParamValue value)
     return accepted ? kResultOk : kResultFalse;
 }
 
-tresult LockingHost::endEdit (Vst::ParamID)
-{
-    const auto late = released.load();
-    const HostLock::Scope lock (hostLock, "endEdit");
-    const auto accepted = acceptCall ("endEdit", late, (bool) lock);
-    noteEvent();
-    return accepted ? kResultOk : kResultFalse;
-}
+tresult LockingHost::endEdit (Vst::ParamID) { return answerCall ("endEdit"); }
 
 tresult LockingHost::restartComponent (int32 flags)
 {
@@ -436,43 +431,15 @@ tresult LockingHost::restartComponent (int32 flags)
     return accepted ? kResultOk : kResultFalse;
 }
 
-tresult LockingHost::setDirty (TBool)
-{
-    const auto late = released.load();
-    const HostLock::Scope lock (hostLock, "setDirty");
-    const auto accepted = acceptCall ("setDirty", late, (bool) lock);
-    noteEvent();
-    return accepted ? kResultOk : kResultFalse;
-}
+tresult LockingHost::setDirty (TBool) { return answerCall ("setDirty"); }
 
 tresult LockingHost::requestOpenEditor (FIDString) { return kResultFalse; }
 
-tresult LockingHost::startGroupEdit()
-{
-    const auto late = released.load();
-    const HostLock::Scope lock (hostLock, "startGroupEdit");
-    const auto accepted = acceptCall ("startGroupEdit", late, (bool) lock);
-    noteEvent();
-    return accepted ? kResultOk : kResultFalse;
-}
+tresult LockingHost::startGroupEdit() { return answerCall ("startGroupEdit"); }
 
-tresult LockingHost::finishGroupEdit()
-{
-    const auto late = released.load();
-    const HostLock::Scope lock (hostLock, "finishGroupEdit");
-    const auto accepted = acceptCall ("finishGroupEdit", late, (bool) lock);
-    noteEvent();
-    return accepted ? kResultOk : kResultFalse;
-}
+tresult LockingHost::finishGroupEdit() { return answerCall ("finishGroupEdit"); }
 
-tresult LockingHost::notifyUnitSelection (Vst::UnitID)
-{
-    const auto late = released.load();
-    const HostLock::Scope lock (hostLock, "notifyUnitSelection");
-    const auto accepted = acceptCall ("notifyUnitSelection", late, (bool) lock);
-    noteEvent();
-    return accepted ? kResultOk : kResultFalse;
-}
+tresult LockingHost::notifyUnitSelection (Vst::UnitID) { return answerCall ("notifyUnitSelection"); }
 
 tresult LockingHost::notifyProgramListChange (Vst::ProgramListID listId, int32 programIndex)
 {

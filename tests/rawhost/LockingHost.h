@@ -188,6 +188,8 @@ private:
     // the plug-in is a failure. True when its body may run: under the lock,
     // with the plug-in still there.
     bool acceptCall (const char* what, bool calledAfterRelease, bool locked);
+    // A call of the plug-in's that the host only records, under its lock.
+    Steinberg::tresult answerCall (const char* what);
     void noteEvent();
     // Reads every value from the controller into the host's copy; under the lock.
     void readAllValues();
