@@ -19,6 +19,7 @@
 //   finished                                 XdndFinished sent: exits with 0
 //   error MESSAGE                            exits with 1
 //   timeout                                  no drop within SECONDS: exits with 2
+#include "UserPlacedWindow.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -120,14 +121,7 @@ public:
                                       0, BlackPixel (display, screen), WhitePixel (display, screen));
         XStoreName (display, window, "Ondrel drop target");
 
-        // A place the user chose, so that the window manager puts it there at once.
-        XSizeHints hints {};
-        hints.flags = USPosition | USSize;
-        hints.x = x;
-        hints.y = y;
-        hints.width = width;
-        hints.height = height;
-        XSetWMNormalHints (display, window, &hints);
+        windowtest::placeAsTheUserChose (display, window, x, y, width, height);
 
         const long version = ourVersion;
         XChangeProperty (display, window, atoms.aware, XA_ATOM, 32, PropModeReplace,

@@ -1,4 +1,5 @@
 #include "HostWindow.h"
+#include "UserPlacedWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -60,14 +61,7 @@ std::unique_ptr<HostWindow> HostWindow::open (int x, int y, int width, int heigh
                              BlackPixel (display, screen), BlackPixel (display, screen));
     XStoreName (display, result->window, "Ondrel locking host");
 
-    // A place the user chose, so that the window manager puts it there at once.
-    XSizeHints sizeHints {};
-    sizeHints.flags = USPosition | USSize;
-    sizeHints.x = x;
-    sizeHints.y = y;
-    sizeHints.width = width;
-    sizeHints.height = height;
-    XSetWMNormalHints (display, result->window, &sizeHints);
+    windowtest::placeAsTheUserChose (display, result->window, x, y, width, height);
 
     XWMHints wmHints {};
     wmHints.flags = InputHint;
