@@ -10,6 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-"$root/build"}
 shift || true
 
-BUILD_TARGET="ondrel_core_tests ondrel_vary_tests ondrel_toolkit_tests ondrel_host_tool_tests ondrel_editor_tests
-    ondrel_host_tests ondrel_host_cli_tests" bash "$root/scripts/build.sh" "$build_dir"
+targets=(ondrel_core_tests ondrel_vary_tests ondrel_toolkit_tests ondrel_host_tool_tests ondrel_editor_tests
+    ondrel_host_tests ondrel_host_cli_tests)
+BUILD_TARGET="${targets[*]}" bash "$root/scripts/build.sh" "$build_dir"
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -L '^(unit|host)$' "$@"

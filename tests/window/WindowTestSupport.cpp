@@ -148,13 +148,21 @@ juce::Point<int> screenPointOf (juce::Component& component, juce::Point<int> loc
     return serverPlaceOf (nativeWindowOf (topLevel)).topLeft + inWindow.roundToInt();
 }
 
-bool moveMouseTo (juce::Component& component, juce::Point<int> localPoint, int timeoutMs)
+::testing::AssertionResult moveMouseTo (juce::Component& component, juce::Point<int> localPoint, int timeoutMs)
 {
     MouseSeen mouse (component);
     const auto onScreen = screenPointOf (component, localPoint);
     if (xdotool ({ "mousemove", "--sync", juce::String (onScreen.x), juce::String (onScreen.y) }) != 0)
-        return false;
-    return pumpUntil ([&] { return mouse.last == localPoint; }, timeoutMs);
+        return ::testing::AssertionFailure() << "xdotool did not move the mouse to " << onScreen.toString();
+    if (pumpUntil ([&] { return mouse.last == localPoint; }, timeoutMs))
+        return ::testing::AssertionSuccess();
+    const auto underMouse = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    return ::testing::AssertionFailure()
+           << "the mouse moved to " << onScreen.toString() << " on the screen for " << localPoint.toString()
+           << " of the component, which saw it last at " << (mouse.last ? mouse.last->toString() : "no point")
+           << "; the window is at " << serverPlaceOf (nativeWindowOf (*component.getTopLevelComponent())).describe()
+           << ", and the component under the mouse is "
+           << (underMouse != nullptr ? underMouse->getName() + " (" + typeid (*underMouse).name() + ")" : "none");
 }
 
 TestWindow::TestWindow (juce::Component& content) : juce::DocumentWindow ("test window", juce::Colours::black, 0, true)

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 // Helpers for tests that need a real window on the X display that
@@ -31,8 +33,8 @@ juce::String waitUntilPlaced (juce::Component& component, int timeoutMs = 10000)
 juce::Point<int> screenPointOf (juce::Component& component, juce::Point<int> localPoint);
 
 // Moves the mouse to a point of a component on the screen, and waits until
-// the component has seen it there; false when it did not within the time.
-bool moveMouseTo (juce::Component& component, juce::Point<int> localPoint, int timeoutMs = 5000);
+// the component has seen it there; a failure says what was seen instead.
+::testing::AssertionResult moveMouseTo (juce::Component& component, juce::Point<int> localPoint, int timeoutMs = 5000);
 
 // A top-level window around a component, placed at a known spot and waited
 // for until the window manager has placed it (a failure is added otherwise).

@@ -20,7 +20,10 @@ if(TARGET Ondrel_VST3)
     target_compile_definitions(ondrel_host_tests PRIVATE ONDREL_VST3_BUNDLE="${ONDREL_VST3_BUNDLE}")
     set_target_properties(ondrel_host_tests PROPERTIES CROSSCOMPILING_EMULATOR "${wine_runner}")
     add_dependencies(ondrel_host_tests Ondrel_VST3)
-    gtest_discover_tests(ondrel_host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 180 LABELS windows)
+    # Wine's watchdog (wine.sh) reports a program that does not end before ctest
+    # would kill it; a busy machine may take minutes over the longest cases.
+    gtest_discover_tests(ondrel_host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        PROPERTIES TIMEOUT 360 ENVIRONMENT ONDREL_WINE_SECONDS=330 LABELS windows)
 
     find_program(ONDREL_MINGW_OBJDUMP ${ONDREL_MINGW_TRIPLE}-objdump REQUIRED)
     set(module "${ONDREL_VST3_BUNDLE}/Contents/x86_64-win/${ONDREL_PRODUCT_NAME}.vst3")
@@ -40,7 +43,7 @@ if(TARGET Ondrel_VST3)
     if(ONDREL_LINUX_TREE)
         add_test(NAME LinuxAndWindows COMMAND ${ONDREL_LINUX_TREE}/tests/ondrel_linux_windows_tests)
         set_tests_properties(LinuxAndWindows PROPERTIES
-            ENVIRONMENT "ONDREL_WINDOWS_TREE=${CMAKE_BINARY_DIR}"
+            ENVIRONMENT "ONDREL_WINDOWS_TREE=${CMAKE_BINARY_DIR};ONDREL_WINE_SECONDS=300"
             TIMEOUT 600
             LABELS windows)
     endif()

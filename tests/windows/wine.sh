@@ -6,9 +6,9 @@
 # only when it is missing or half made. Wine's windows need an X display: run
 # inside tests/windows/with-wine-display.sh (or set DISPLAY to a server of
 # your own).
-# A program still running after ONDREL_WINE_SECONDS (100 by default, inside
-# ctest's time limits) is reported with what its threads were doing, then
-# ended, and the run fails.
+# A program still running after ONDREL_WINE_SECONDS (100 by default; ctest
+# gives its tests more, inside their time limits) is reported with what its
+# threads were doing, then ended, and the run fails.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=$(cd "$1" && pwd)
