@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,26 @@ ServerPlace serverPlaceOf (::Window window)
     place.viewable = attributes.map_state == IsViewable;
     place.topLeft = { x, y };
     return place;
+}
+
+// Makes JUCE read the X events it already holds. JUCE 7 reads its X
+// connection when the connection's socket has data; events that Xlib took
+// off the socket meanwhile (while JUCE waited for a reply as it painted) wait
+// in Xlib's queue until something else arrives, which on a quiet test display
+// may be never. A client message that JUCE ignores is that something.
+void wakeJuceOf (juce::Component& component)
+{
+    auto* connection = display();
+    const auto window = nativeWindowOf (*component.getTopLevelComponent());
+    if (connection == nullptr || window == 0)
+        return;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (connection, "ONDREL_TEST_WAKE", False);
+    event.xclient.format = 32;
+    XSendEvent (connection, window, False, NoEventMask, &event);
+    XFlush (connection);
 }
 
 // Records where the mouse was last seen over a component and its children.
@@ -154,8 +175,18 @@ juce::Point<int> screenPointOf (juce::Component& component, juce::Point<int> loc
     const auto onScreen = screenPointOf (component, localPoint);
     if (xdotool ({ "mousemove", "--sync", juce::String (onScreen.x), juce::String (onScreen.y) }) != 0)
         return ::testing::AssertionFailure() << "xdotool did not move the mouse to " << onScreen.toString();
-    if (pumpUntil ([&] { return mouse.last == localPoint; }, timeoutMs))
+    const auto seen = [&] { return mouse.last == localPoint; };
+    if (pumpUntil (seen, 500))
         return ::testing::AssertionSuccess();
+    for (auto waited = 500; waited < timeoutMs; waited += 250)
+    {
+        wakeJuceOf (component);
+        if (pumpUntil (seen, 250))
+        {
+            std::fprintf (stderr, "moveMouseTo: the component saw the mouse only after JUCE was woken\n");
+            return ::testing::AssertionSuccess();
+        }
+    }
     const auto underMouse = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
     return ::testing::AssertionFailure()
            << "the mouse moved to " << onScreen.toString() << " on the screen for " << localPoint.toString()
