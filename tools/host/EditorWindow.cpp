@@ -73,13 +73,33 @@ juce::Image EditorWindow::capture (juce::String& error)
     return captureWindow (*peer, error);
 }
 
+namespace
+{
+// Whether the plug-in has painted the whole window: after a resize it paints
+// its own window at the new size a while after the host's window has it, and
+// until then part of the host's window shows only its background.
+bool paintedAllOver (const juce::Image& picture)
+{
+    if (! picture.isValid())
+        return false;
+    const auto whole = picture.getBounds();
+    for (const auto& quarter : { whole.withSize (whole.getWidth() / 2, whole.getHeight() / 2),
+                                 whole.withTrimmedLeft (whole.getWidth() / 2).withHeight (whole.getHeight() / 2),
+                                 whole.withTrimmedTop (whole.getHeight() / 2).withWidth (whole.getWidth() / 2),
+                                 whole.withTrimmedLeft (whole.getWidth() / 2).withTrimmedTop (whole.getHeight() / 2) })
+        if (! hasContent (picture.getClippedImage (quarter)))
+            return false;
+    return true;
+}
+} // namespace
+
 bool EditorWindow::waitUntilPainted (int timeoutMs)
 {
     return messageloop::pumpUntil (
         [this]
         {
             juce::String ignored;
-            return hasContent (capture (ignored));
+            return paintedAllOver (capture (ignored));
         },
         timeoutMs);
 }
@@ -96,8 +116,9 @@ juce::Image screenshotEditor (juce::AudioProcessor& instance, double scale, juce
     const auto natural = window.getEditor()->getLocalBounds();
     window.resizeEditor (juce::roundToInt (natural.getWidth() * scale), juce::roundToInt (natural.getHeight() * scale));
 
-    // Then long enough for the editor's refresh timer and a full repaint at the new size.
-    if (! window.waitUntilPainted())
+    // The plug-in's window at the new size painted all over, then long enough
+    // for the editor's refresh timer to draw what it draws.
+    if (! window.waitUntilPainted (10000))
     {
         error = "the plug-in did not paint its window";
         return {};

@@ -28,8 +28,9 @@ public:
     // they cannot be read.
     juce::Image capture (juce::String& error);
 
-    // Waits until the plug-in has painted its window: it paints in a window
-    // of its own, a little after the host's window appears.
+    // Waits until the plug-in has painted all of its window: it paints in a
+    // window of its own, a little after the host's window appears or takes a
+    // new size.
     bool waitUntilPainted (int timeoutMs = 3000);
 
     void closeButtonPressed() override {}
