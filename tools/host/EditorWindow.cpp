@@ -50,29 +50,6 @@ EditorWindow::~EditorWindow()
     editor = nullptr;
 }
 
-juce::Rectangle<int> EditorWindow::resizeEditor (int width, int height)
-{
-    if (editor == nullptr)
-        return {};
-
-    editor->setSize (width, height);
-    settle (100);
-    return editor->getLocalBounds();
-}
-
-void EditorWindow::settle (int milliseconds) { messageloop::pumpFor (milliseconds); }
-
-juce::Image EditorWindow::capture (juce::String& error)
-{
-    auto* peer = getPeer();
-    if (peer == nullptr)
-    {
-        error = "the window is not on the screen";
-        return {};
-    }
-    return captureWindow (*peer, error);
-}
-
 namespace
 {
 // Whether the plug-in has painted the whole window: after a resize it paints
@@ -92,6 +69,44 @@ bool paintedAllOver (const juce::Image& picture)
     return true;
 }
 } // namespace
+
+juce::Rectangle<int> EditorWindow::resizeEditor (int width, int height)
+{
+    if (editor == nullptr)
+        return {};
+
+    // The plug-in answers in its own time, with a size of its own within its
+    // limits: wait for the size to change (unless the answer is the size it
+    // had), then until the size holds and the plug-in has painted all of it.
+    const auto before = editor->getLocalBounds();
+    editor->setSize (width, height);
+    messageloop::pumpUntil ([this, before] { return editor->getLocalBounds() != before; }, 2000);
+    auto last = editor->getLocalBounds();
+    messageloop::pumpUntil (
+        [this, &last]
+        {
+            const auto now = editor->getLocalBounds();
+            const auto held = now == last;
+            last = now;
+            juce::String ignored;
+            return held && paintedAllOver (capture (ignored));
+        },
+        5000);
+    return editor->getLocalBounds();
+}
+
+void EditorWindow::settle (int milliseconds) { messageloop::pumpFor (milliseconds); }
+
+juce::Image EditorWindow::capture (juce::String& error)
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
+    {
+        error = "the window is not on the screen";
+        return {};
+    }
+    return captureWindow (*peer, error);
+}
 
 bool EditorWindow::waitUntilPainted (int timeoutMs)
 {

@@ -18,7 +18,7 @@ public:
     juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
 
     // Asks the editor for a size, as a host's resize does, and returns the
-    // size the editor took once it has answered.
+    // size the editor took once it has answered and painted it.
     juce::Rectangle<int> resizeEditor (int width, int height);
 
     // Turns the message loop so the editor paints and its timers run.
