@@ -4,5 +4,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" "$root/build"
+# Only what the demo runs: the bundle and the host tool that loads it.
+BUILD_TARGET="Ondrel_VST3 ondrel-host" bash "$root/scripts/build.sh" "$root/build"
 "$root/build/tools/host/ondrel-host" demo "$root/build/demo"

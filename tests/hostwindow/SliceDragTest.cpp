@@ -193,6 +193,10 @@ TEST_F (SliceDragOut, ASliceDroppedOnATargetArrivesAsTheWavFileOfThatSlice)
     ASSERT_TRUE (window.isOpen());
     ASSERT_TRUE (window.waitUntilPainted());
     ASSERT_EQ (window.getEditor()->getLocalBounds(), juce::Rectangle<int> (824, 456));
+    // Screen points of the editor are read below: only once the window
+    // manager has moved the window into its frame.
+    const auto placed = windowtest::waitUntilPlaced (window);
+    ASSERT_TRUE (placed.isEmpty()) << placed;
 
     constexpr int blocks = 344;
     const auto input = hostwindow::demoInput (blocks * hostwindow::blockSize);
@@ -231,12 +235,12 @@ TEST_F (SliceDragOut, ASliceDroppedOnATargetArrivesAsTheWavFileOfThatSlice)
         const auto dragged = temp.exports().getChildFile ("Tessel Slice " + juce::String (c.slice + 1) + ".wav");
         ASSERT_FALSE (dragged.exists());
 
-        const auto press = window.getEditor()->localPointToGlobal (c.press);
+        const auto press = windowtest::screenPointOf (*window.getEditor(), c.press);
+        // The server delivers the press, and then each motion, to the window
+        // under the pointer in that order, whenever the plug-in reads them.
         LeftButton button;
         ASSERT_TRUE (moveMouseTo (press));
-        pumpFor (100);
         ASSERT_TRUE (button.press());
-        pumpFor (100);
 
         // The strip exports once the press has moved more than 5 pixels.
         for (const auto distance : { 2, 4, 6, 8, 10 })

@@ -87,7 +87,7 @@ TEST (ShellWindow, HelpFollowsTheMouseDiceRollTheirSectionAndTheLayoutFollowsThe
     ASSERT_EQ (shell.getBounds().withZeroOrigin(), juce::Rectangle<int> (0, 0, 824, 456));
 
     // The strip shows the knob under the mouse after its next poll.
-    windowtest::moveMouseTo (shell.feedback, shell.feedback.getLocalBounds().getCentre());
+    ASSERT_TRUE (windowtest::moveMouseTo (shell.feedback, shell.feedback.getLocalBounds().getCentre()));
     ASSERT_TRUE (windowtest::pumpUntil ([&] { return showsTitle (shell.helpBar, "Feedback"); }, 2000))
         << shell.helpBar.getShownLine().title;
     EXPECT_EQ (shell.helpBar.getShownLine().text, qv::helpTextFor ("Feedback"));
@@ -99,7 +99,7 @@ TEST (ShellWindow, HelpFollowsTheMouseDiceRollTheirSectionAndTheLayoutFollowsThe
     auto* dice = shell.diceOf ("output-section");
     ASSERT_NE (dice, nullptr);
     EXPECT_EQ (dice->getBounds(), juce::Rectangle<int> (782, 205, 18, 18));
-    windowtest::moveMouseTo (*dice, dice->getLocalBounds().getCentre());
+    ASSERT_TRUE (windowtest::moveMouseTo (*dice, dice->getLocalBounds().getCentre()));
     ASSERT_TRUE (windowtest::pumpUntil ([&] { return showsTitle (shell.helpBar, "Random Output"); }, 2000));
 
     processor.events.clear();
@@ -132,7 +132,7 @@ TEST (ShellWindow, HelpFollowsTheMouseDiceRollTheirSectionAndTheLayoutFollowsThe
     EXPECT_EQ (dice->getBounds(), juce::Rectangle<int> (1173, 308, 27, 26));
     EXPECT_EQ (shell.mix.getBounds(), juce::Rectangle<int> (1011, 474, 126, 135));
 
-    windowtest::moveMouseTo (shell.mix, shell.mix.getLocalBounds().getCentre());
+    ASSERT_TRUE (windowtest::moveMouseTo (shell.mix, shell.mix.getLocalBounds().getCentre()));
     EXPECT_TRUE (windowtest::pumpUntil ([&] { return showsTitle (shell.helpBar, "Mix"); }, 2000));
 
     // And back, through the top-level window's own size.

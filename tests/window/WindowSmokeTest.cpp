@@ -23,7 +23,7 @@ TEST (WindowSession, MouseDrivenByXdotoolReachesTheComponent)
     windowtest::TestWindow window (target);
     ASSERT_TRUE (target.isShowing());
 
-    windowtest::moveMouseTo (target, { 50, 40 });
+    ASSERT_TRUE (windowtest::moveMouseTo (target, { 50, 40 }));
     EXPECT_GE (target.entered, 1);
 
     windowtest::xdotool ({ "click", "1" });

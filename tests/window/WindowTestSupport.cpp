@@ -1,7 +1,119 @@
 #include "WindowTestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
 namespace windowtest
 {
+namespace
+{
+// A connection of the tests' own, for asking the X server where a window is;
+// JUCE's stays untouched.
+Display* display()
+{
+    static const std::unique_ptr<Display, int (*) (Display*)> connection (XOpenDisplay (nullptr), XCloseDisplay);
+    return connection.get();
+}
+
+// Where the X server has a top-level window: in a frame of the window
+// manager's (its parent is not the root), on the screen, and at which point.
+struct ServerPlace
+{
+    bool framed = false, viewable = false;
+    juce::Point<int> topLeft;
+
+    bool operator== (const ServerPlace& other) const
+    {
+        return framed == other.framed && viewable == other.viewable && topLeft == other.topLeft;
+    }
+    bool placed() const { return framed && viewable; }
+    juce::String describe() const
+    {
+        return juce::String (framed ? "in" : "not in") + " a window manager's frame, " + (viewable ? "on" : "not on")
+               + " the screen, at " + topLeft.toString();
+    }
+};
+
+// Where JUCE has the peer's window, in the server's pixels.
+juce::Point<int> peerTopLeft (juce::ComponentPeer& peer)
+{
+    return (peer.getBounds().getPosition().toDouble() * peer.getPlatformScaleFactor()).roundToInt();
+}
+
+::Window nativeWindowOf (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    return peer != nullptr ? (::Window) (juce::pointer_sized_int) peer->getNativeHandle() : 0;
+}
+
+ServerPlace serverPlaceOf (::Window window)
+{
+    ServerPlace place;
+    auto* connection = display();
+    if (connection == nullptr || window == 0)
+        return place;
+
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (connection, window, &attributes) == 0)
+        return place;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (connection, window, &root, &parent, &children, &count) != 0 && children != nullptr)
+        XFree (children);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates (connection, window, attributes.root, 0, 0, &x, &y, &child);
+
+    place.framed = parent != 0 && parent != attributes.root;
+    place.viewable = attributes.map_state == IsViewable;
+    place.topLeft = { x, y };
+    return place;
+}
+
+// Makes JUCE read the X events it already holds. JUCE 7 reads its X
+// connection when the connection's socket has data; events that Xlib took
+// off the socket meanwhile (while JUCE waited for a reply as it painted) wait
+// in Xlib's queue until something else arrives, which on a quiet test display
+// may be never. A client message that JUCE ignores is that something.
+void wakeJuceOf (juce::Component& component)
+{
+    auto* connection = display();
+    const auto window = nativeWindowOf (*component.getTopLevelComponent());
+    if (connection == nullptr || window == 0)
+        return;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (connection, "ONDREL_TEST_WAKE", False);
+    event.xclient.format = 32;
+    XSendEvent (connection, window, False, NoEventMask, &event);
+    XFlush (connection);
+}
+
+// Records where the mouse was last seen over a component and its children.
+class MouseSeen : public juce::MouseListener
+{
+public:
+    explicit MouseSeen (juce::Component& c) : component (c) { component.addMouseListener (this, true); }
+    ~MouseSeen() override { component.removeMouseListener (this); }
+
+    void mouseEnter (const juce::MouseEvent& e) override { seen (e); }
+    void mouseMove (const juce::MouseEvent& e) override { seen (e); }
+    void mouseDrag (const juce::MouseEvent& e) override { seen (e); }
+
+    std::optional<juce::Point<int>> last;
+
+private:
+    void seen (const juce::MouseEvent& e) { last = e.getEventRelativeTo (&component).getPosition(); }
+    juce::Component& component;
+};
+} // namespace
+
 int xdotool (const juce::StringArray& arguments)
 {
     juce::StringArray command { "xdotool" };
@@ -21,12 +133,67 @@ int xdotool (const juce::StringArray& arguments)
     return (int) process.getExitCode();
 }
 
-void moveMouseTo (juce::Component& component, juce::Point<int> localPoint)
+juce::String waitUntilPlaced (juce::Component& component, int timeoutMs)
 {
-    const auto onScreen = component.localPointToGlobal (localPoint);
-    xdotool ({ "mousemove", "--sync", juce::String (onScreen.x), juce::String (onScreen.y) });
-    pumpUntil ([&component] { return component.isMouseOver (true); }, 1000);
-    pumpFor (50);
+    auto& topLevel = *component.getTopLevelComponent();
+    ServerPlace seen;
+    const auto agrees = [&]
+    {
+        auto* peer = topLevel.getPeer();
+        seen = serverPlaceOf (nativeWindowOf (topLevel));
+        return peer != nullptr && seen.placed() && seen.topLeft == peerTopLeft (*peer);
+    };
+    const auto settled = [&]
+    {
+        if (! agrees())
+            return false;
+        const auto first = seen;
+        return messageloop::runPostedMessages (1000) && agrees() && seen == first;
+    };
+    if (pumpUntil (settled, timeoutMs))
+        return {};
+    auto* peer = topLevel.getPeer();
+    if (peer == nullptr)
+        return "the component has no window on the screen";
+    return "after " + juce::String (timeoutMs) + " ms the window is " + seen.describe() + " (JUCE has it at "
+           + peerTopLeft (*peer).toString() + ")";
+}
+
+juce::Point<int> screenPointOf (juce::Component& component, juce::Point<int> localPoint)
+{
+    auto& topLevel = *component.getTopLevelComponent();
+    auto* peer = topLevel.getPeer();
+    if (peer == nullptr)
+        return component.localPointToGlobal (localPoint);
+    const auto inWindow = topLevel.getLocalPoint (&component, localPoint).toDouble() * peer->getPlatformScaleFactor();
+    return serverPlaceOf (nativeWindowOf (topLevel)).topLeft + inWindow.roundToInt();
+}
+
+::testing::AssertionResult moveMouseTo (juce::Component& component, juce::Point<int> localPoint, int timeoutMs)
+{
+    MouseSeen mouse (component);
+    const auto onScreen = screenPointOf (component, localPoint);
+    if (xdotool ({ "mousemove", "--sync", juce::String (onScreen.x), juce::String (onScreen.y) }) != 0)
+        return ::testing::AssertionFailure() << "xdotool did not move the mouse to " << onScreen.toString();
+    const auto seen = [&] { return mouse.last == localPoint; };
+    if (pumpUntil (seen, 500))
+        return ::testing::AssertionSuccess();
+    for (auto waited = 500; waited < timeoutMs; waited += 250)
+    {
+        wakeJuceOf (component);
+        if (pumpUntil (seen, 250))
+        {
+            std::fprintf (stderr, "moveMouseTo: the component saw the mouse only after JUCE was woken\n");
+            return ::testing::AssertionSuccess();
+        }
+    }
+    const auto underMouse = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    return ::testing::AssertionFailure()
+           << "the mouse moved to " << onScreen.toString() << " on the screen for " << localPoint.toString()
+           << " of the component, which saw it last at " << (mouse.last ? mouse.last->toString() : "no point")
+           << "; the window is at " << serverPlaceOf (nativeWindowOf (*component.getTopLevelComponent())).describe()
+           << ", and the component under the mouse is "
+           << (underMouse != nullptr ? underMouse->getName() + " (" + typeid (*underMouse).name() + ")" : "none");
 }
 
 TestWindow::TestWindow (juce::Component& content) : juce::DocumentWindow ("test window", juce::Colours::black, 0, true)
@@ -37,7 +204,8 @@ TestWindow::TestWindow (juce::Component& content) : juce::DocumentWindow ("test 
     setVisible (true);
     toFront (true);
     pumpUntil ([this] { return isShowing() && getPeer() != nullptr; });
-    pumpFor (200);
+    if (const auto problem = waitUntilPlaced (*this); problem.isNotEmpty())
+        ADD_FAILURE() << "the test window was not placed: " << problem;
 }
 
 TestWindow::~TestWindow() { clearContentComponent(); }

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 // Helpers for tests that need a real window on the X display that
@@ -18,11 +20,24 @@ using messageloop::pumpUntil;
 // turns; returns its exit code, or -1 when it did not start or end in time.
 int xdotool (const juce::StringArray& arguments);
 
-// Moves the mouse to a point of a component on the screen, and waits until
-// the component has seen it (or a short time passed).
-void moveMouseTo (juce::Component& component, juce::Point<int> localPoint);
+// Waits until the window manager has framed the top-level window that holds
+// the component, the frame is on the screen, and JUCE has the window where
+// the X server has it, twice with the message loop turned in between. Empty when placed; else what
+// was seen when the time ran out.
+juce::String waitUntilPlaced (juce::Component& component, int timeoutMs = 10000);
 
-// A top-level window around a component, placed at a known spot.
+// Where a point of a component is on the screen, from where the X server has
+// its top-level window. JUCE's own idea of it (localPointToGlobal) can stay
+// where the window was before the window manager moved it into its frame: no
+// event tells JUCE of that move. Wait for the window to be placed first.
+juce::Point<int> screenPointOf (juce::Component& component, juce::Point<int> localPoint);
+
+// Moves the mouse to a point of a component on the screen, and waits until
+// the component has seen it there; a failure says what was seen instead.
+::testing::AssertionResult moveMouseTo (juce::Component& component, juce::Point<int> localPoint, int timeoutMs = 5000);
+
+// A top-level window around a component, placed at a known spot and waited
+// for until the window manager has placed it (a failure is added otherwise).
 class TestWindow : public juce::DocumentWindow
 {
 public:

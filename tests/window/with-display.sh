@@ -48,8 +48,27 @@ for _ in $(seq 1 100); do
 done
 xdotool getdisplaygeometry > /dev/null 2>&1 || { echo "Xvfb did not start on $display" >&2; exit 1; }
 
-twm -display "$display" > /dev/null 2>&1 &
+# twm in the C locale: in a UTF-8 one it asks for font sets that the server's
+# fonts (only the built-in ones on a fresh machine) cannot make, and exits.
+# Its own configuration places every window at once (see twmrc).
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+wmLog=$(mktemp)
+LC_ALL=C twm -display "$display" -f "$here/twmrc" > "$wmLog" 2>&1 &
 wm=$!
-sleep 0.3
+# twm takes the root window's events before it makes its own windows, so
+# once its icon manager's window exists, twm manages the screen.
+managed() { xdotool search --name '^TWM Icon Manager$' > /dev/null 2>&1; }
+for _ in $(seq 1 200); do
+    managed && break
+    kill -0 "$wm" 2> /dev/null || break
+    sleep 0.05
+done
+if ! managed; then
+    echo "twm did not start on $display:" >&2
+    cat "$wmLog" >&2
+    rm -f "$wmLog"
+    exit 1
+fi
+rm -f "$wmLog"
 
 "$@"

@@ -24,7 +24,10 @@ if(TARGET Ondrel_VST3)
     target_compile_definitions(ondrel_host_tests PRIVATE ONDREL_VST3_BUNDLE="${ONDREL_VST3_BUNDLE}")
     set_target_properties(ondrel_host_tests PROPERTIES CROSSCOMPILING_EMULATOR "${wine_runner}")
     add_dependencies(ondrel_host_tests Ondrel_VST3)
-    gtest_discover_tests(ondrel_host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 180)
+    # Wine's watchdog (wine.sh) reports a program that does not end before ctest
+    # would kill it; a busy machine may take minutes over the longest cases.
+    gtest_discover_tests(ondrel_host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        PROPERTIES TIMEOUT 360 ENVIRONMENT ONDREL_WINE_SECONDS=330 LABELS windows)
 
     find_program(ONDREL_MINGW_OBJDUMP ${ONDREL_MINGW_TRIPLE}-objdump REQUIRED)
     set(module "${ONDREL_VST3_BUNDLE}/Contents/x86_64-win/${ONDREL_PRODUCT_NAME}.vst3")
@@ -38,11 +41,14 @@ if(TARGET Ondrel_VST3)
             "-DPRODUCT=${ONDREL_PRODUCT_NAME}" -DVERSION=${ONDREL_VERSION} -P ${script})
     add_test(NAME WindowsHostTool.ImportsOnlyWindowsOwnDlls
         COMMAND ${check} -DCHECK=imports -DBINARY=$<TARGET_FILE:ondrel-host> -P ${script})
+    set_tests_properties(WindowsModule.ImportsOnlyWindowsOwnDlls WindowsModule.ExportsOnlyTheVst3EntryPoints
+        WindowsModule.HasTheVersionResource WindowsHostTool.ImportsOnlyWindowsOwnDlls PROPERTIES LABELS windows)
 
     if(ONDREL_LINUX_TREE)
         add_test(NAME LinuxAndWindows COMMAND ${ONDREL_LINUX_TREE}/tests/ondrel_linux_windows_tests)
         set_tests_properties(LinuxAndWindows PROPERTIES
-            ENVIRONMENT "ONDREL_WINDOWS_TREE=${CMAKE_BINARY_DIR}"
-            TIMEOUT 600)
+            ENVIRONMENT "ONDREL_WINDOWS_TREE=${CMAKE_BINARY_DIR};ONDREL_WINE_SECONDS=300"
+            TIMEOUT 600
+            LABELS windows)
     endif()
 endif()

@@ -50,13 +50,48 @@ EditorWindow::~EditorWindow()
     editor = nullptr;
 }
 
+namespace
+{
+// Whether the plug-in has painted the whole window: after a resize it paints
+// its own window at the new size a while after the host's window has it, and
+// until then part of the host's window shows only its background.
+bool paintedAllOver (const juce::Image& picture)
+{
+    if (! picture.isValid())
+        return false;
+    const auto whole = picture.getBounds();
+    for (const auto& quarter : { whole.withSize (whole.getWidth() / 2, whole.getHeight() / 2),
+                                 whole.withTrimmedLeft (whole.getWidth() / 2).withHeight (whole.getHeight() / 2),
+                                 whole.withTrimmedTop (whole.getHeight() / 2).withWidth (whole.getWidth() / 2),
+                                 whole.withTrimmedLeft (whole.getWidth() / 2).withTrimmedTop (whole.getHeight() / 2) })
+        if (! hasContent (picture.getClippedImage (quarter)))
+            return false;
+    return true;
+}
+} // namespace
+
 juce::Rectangle<int> EditorWindow::resizeEditor (int width, int height)
 {
     if (editor == nullptr)
         return {};
 
+    // The plug-in answers in its own time, with a size of its own within its
+    // limits: wait for the size to change (unless the answer is the size it
+    // had), then until the size holds and the plug-in has painted all of it.
+    const auto before = editor->getLocalBounds();
     editor->setSize (width, height);
-    settle (100);
+    messageloop::pumpUntil ([this, before] { return editor->getLocalBounds() != before; }, 2000);
+    auto last = editor->getLocalBounds();
+    messageloop::pumpUntil (
+        [this, &last]
+        {
+            const auto now = editor->getLocalBounds();
+            const auto held = now == last;
+            last = now;
+            juce::String ignored;
+            return held && paintedAllOver (capture (ignored));
+        },
+        5000);
     return editor->getLocalBounds();
 }
 
@@ -79,7 +114,7 @@ bool EditorWindow::waitUntilPainted (int timeoutMs)
         [this]
         {
             juce::String ignored;
-            return hasContent (capture (ignored));
+            return paintedAllOver (capture (ignored));
         },
         timeoutMs);
 }
@@ -96,8 +131,9 @@ juce::Image screenshotEditor (juce::AudioProcessor& instance, double scale, juce
     const auto natural = window.getEditor()->getLocalBounds();
     window.resizeEditor (juce::roundToInt (natural.getWidth() * scale), juce::roundToInt (natural.getHeight() * scale));
 
-    // Then long enough for the editor's refresh timer and a full repaint at the new size.
-    if (! window.waitUntilPainted())
+    // The plug-in's window at the new size painted all over, then long enough
+    // for the editor's refresh timer to draw what it draws.
+    if (! window.waitUntilPainted (10000))
     {
         error = "the plug-in did not paint its window";
         return {};

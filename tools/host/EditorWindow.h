@@ -18,7 +18,7 @@ public:
     juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
 
     // Asks the editor for a size, as a host's resize does, and returns the
-    // size the editor took once it has answered.
+    // size the editor took once it has answered and painted it.
     juce::Rectangle<int> resizeEditor (int width, int height);
 
     // Turns the message loop so the editor paints and its timers run.
@@ -28,8 +28,9 @@ public:
     // they cannot be read.
     juce::Image capture (juce::String& error);
 
-    // Waits until the plug-in has painted its window: it paints in a window
-    // of its own, a little after the host's window appears.
+    // Waits until the plug-in has painted all of its window: it paints in a
+    // window of its own, a little after the host's window appears or takes a
+    // new size.
     bool waitUntilPainted (int timeoutMs = 3000);
 
     void closeButtonPressed() override {}
