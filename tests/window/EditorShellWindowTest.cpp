@@ -127,7 +127,8 @@ TEST (ShellWindow, HelpFollowsTheMouseDiceRollTheirSectionAndTheLayoutFollowsThe
         windowtest::xdotool ({ "windowsize", windowId, "1236", "684" });
         windowtest::pumpUntil (resized, 1000);
     }
-    ASSERT_TRUE (resized()) << shell.getBounds().toString();
+    ASSERT_TRUE (resized()) << shell.getBounds().toString() << "; the X server has the window "
+                            << windowtest::describeWindowOf (shell);
     EXPECT_EQ (shell.helpBar.getBounds(), juce::Rectangle<int> (0, 645, 1236, 39));
     EXPECT_EQ (dice->getBounds(), juce::Rectangle<int> (1173, 308, 27, 26));
     EXPECT_EQ (shell.mix.getBounds(), juce::Rectangle<int> (1011, 474, 126, 135));

@@ -26,6 +26,7 @@ struct ServerPlace
 {
     bool framed = false, viewable = false;
     juce::Point<int> topLeft;
+    int width = 0, height = 0;
 
     bool operator== (const ServerPlace& other) const
     {
@@ -72,6 +73,8 @@ ServerPlace serverPlaceOf (::Window window)
     place.framed = parent != 0 && parent != attributes.root;
     place.viewable = attributes.map_state == IsViewable;
     place.topLeft = { x, y };
+    place.width = attributes.width;
+    place.height = attributes.height;
     return place;
 }
 
@@ -157,6 +160,11 @@ juce::String waitUntilPlaced (juce::Component& component, int timeoutMs)
         return "the component has no window on the screen";
     return "after " + juce::String (timeoutMs) + " ms the window is " + seen.describe() + " (JUCE has it at "
            + peerTopLeft (*peer).toString() + ")";
+}
+
+juce::String describeWindowOf (juce::Component& component)
+{
+    return serverPlaceOf (nativeWindowOf (*component.getTopLevelComponent())).describe();
 }
 
 juce::Point<int> screenPointOf (juce::Component& component, juce::Point<int> localPoint)

@@ -26,6 +26,10 @@ int xdotool (const juce::StringArray& arguments);
 // was seen when the time ran out.
 juce::String waitUntilPlaced (juce::Component& component, int timeoutMs = 10000);
 
+// Where the X server has the top-level window that holds the component, and
+// its size, for a test's failure message.
+juce::String describeWindowOf (juce::Component& component);
+
 // Where a point of a component is on the screen, from where the X server has
 // its top-level window. JUCE's own idea of it (localPointToGlobal) can stay
 // where the window was before the window manager moved it into its frame: no

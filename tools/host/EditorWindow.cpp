@@ -5,6 +5,8 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <cmath>
+
 EditorWindow::EditorWindow (juce::AudioProcessor& instance, juce::Point<int> topLeft) :
     juce::DocumentWindow (instance.getName(), juce::Colours::black, 0, true)
 {
@@ -88,8 +90,7 @@ juce::Rectangle<int> EditorWindow::resizeEditor (int width, int height)
             const auto now = editor->getLocalBounds();
             const auto held = now == last;
             last = now;
-            juce::String ignored;
-            return held && paintedAllOver (capture (ignored));
+            return held && showsEditorAllOver();
         },
         5000);
     return editor->getLocalBounds();
@@ -110,13 +111,21 @@ juce::Image EditorWindow::capture (juce::String& error)
 
 bool EditorWindow::waitUntilPainted (int timeoutMs)
 {
-    return messageloop::pumpUntil (
-        [this]
-        {
-            juce::String ignored;
-            return paintedAllOver (capture (ignored));
-        },
-        timeoutMs);
+    return messageloop::pumpUntil ([this] { return showsEditorAllOver(); }, timeoutMs);
+}
+
+bool EditorWindow::showsEditorAllOver()
+{
+    auto* peer = getPeer();
+    if (peer == nullptr || editor == nullptr)
+        return false;
+    juce::String ignored;
+    const auto picture = capture (ignored);
+    // The window's own size lags behind a resize of the editor, and its old
+    // pixels may look painted all over.
+    const auto expected = editor->getLocalBounds().toDouble() * peer->getPlatformScaleFactor();
+    return std::abs (picture.getWidth() - expected.getWidth()) <= 1.0
+           && std::abs (picture.getHeight() - expected.getHeight()) <= 1.0 && paintedAllOver (picture);
 }
 
 juce::Image screenshotEditor (juce::AudioProcessor& instance, double scale, juce::String& error)

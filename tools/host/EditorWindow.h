@@ -36,6 +36,9 @@ public:
     void closeButtonPressed() override {}
 
 private:
+    // The window's pixels are the editor's size and painted all over.
+    bool showsEditorAllOver();
+
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 
