@@ -7,9 +7,11 @@
 #include <iostream>
 
 // Writes the WAV fuzzer's starting corpus with JUCE's own writer: every bit
-// depth it writes (and 64-bit float, put together by hand), mono to six channels, several rates, and files that carry
-// the metadata chunks the reader parses (broadcast, sampler loops, cue points
-// and labels, lists). All short, so that the fuzzer works on the headers.
+// depth it writes (and 64-bit float, put together by hand), mono to six
+// channels, several rates, and files that carry the metadata chunks the
+// reader parses (broadcast, sampler loops, cue points and labels, lists).
+// All short, so that the fuzzer works on the headers. Headers that once
+// misled the reader are put together by hand too.
 namespace
 {
 juce::AudioBuffer<float> tone (int channels, int frames)
@@ -74,6 +76,39 @@ bool writeFloat64 (const juce::File& file, int channels, bool extensible)
     out.write (body.getData(), body.getDataSize());
     return file.replaceWithData (out.getData(), out.getDataSize());
 }
+
+// Sound, then a list of cue labels that ends in three bytes of a cut-off
+// label and leaves out the pad byte its odd size asks for.
+bool writeLabelListWithoutPad (const juce::File& file)
+{
+    juce::MemoryOutputStream body;
+    body.write ("WAVE", 4);
+    body.write ("fmt ", 4);
+    body.writeInt (16);
+    body.writeShort (1);
+    body.writeShort (1);
+    body.writeInt (44100);
+    body.writeInt (44100 * 2);
+    body.writeShort (2);
+    body.writeShort (16);
+    body.write ("data", 4);
+    body.writeInt (64);
+    for (int i = 0; i < 32; ++i)
+        body.writeShort ((short) (i * 997));
+    body.write ("LIST", 4);
+    body.writeInt (4 + 8 + 4 + 3);
+    body.write ("adtl", 4);
+    body.write ("labl", 4);
+    body.writeInt (4);
+    body.writeInt (1);
+    body.write ("lab", 3);
+
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt ((int) body.getDataSize() + 1);
+    out.write (body.getData(), body.getDataSize());
+    return file.replaceWithData (out.getData(), out.getDataSize());
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -124,6 +159,8 @@ int main (int argc, char** argv)
 
     written += writeFloat64 (folder.getChildFile ("64bit-float-2ch.wav"), 2, false) ? 1 : 0;
     written += writeFloat64 (folder.getChildFile ("64bit-float-extensible-1ch.wav"), 1, true) ? 1 : 0;
+
+    written += writeLabelListWithoutPad (folder.getChildFile ("label-list-without-pad.wav")) ? 1 : 0;
 
     std::cout << "wrote " << written << " WAV seeds to " << folder.getFullPathName() << std::endl;
     return written > 0 ? 0 : 1;

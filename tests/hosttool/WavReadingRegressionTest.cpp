@@ -30,6 +30,25 @@ void putData (juce::MemoryOutputStream& out, int bytes)
         out.writeByte ((char) (i * 37));
 }
 
+// Sound, then a LIST of cue labels that ends in three bytes of a cut-off
+// label and so asks for a pad byte, at the very end of the file.
+juce::MemoryBlock labelList (bool padded)
+{
+    return riff (
+        [padded] (auto& out)
+        {
+            putFormat (out, 1);
+            putData (out, 64);
+            putChunkHeader (out, "LIST", 4 + 8 + 4 + 3);
+            out.write ("adtl", 4);
+            putChunkHeader (out, "labl", 4);
+            put32 (out, 1);
+            out.write ("lab", 3);
+            if (padded)
+                out.writeByte (0);
+        });
+}
+
 struct WavCase
 {
     const char* name;
@@ -139,6 +158,25 @@ TEST (WavReadingRegression, HeadersThatWouldMisleadJuceReaderAreRefusedFirst)
                   putData (out, 400);
               }),
           true, "" },
+        // The reader walks the labels to the list's padded end, one byte past
+        // the end of this file; the cut-off label leaves it at the end of the
+        // file, where it would read on forever.
+        { "a label list without its last pad byte", labelList (false), false, "LIST" },
+        { "a label list with its pad byte", labelList (true), true, "" },
+        // The reader takes the label's length less 4 as a signed size.
+        { "a label of 2 GB in a list of 20 bytes",
+          riff (
+              [] (auto& out)
+              {
+                  putFormat (out, 1);
+                  putData (out, 64);
+                  putChunkHeader (out, "LIST", 4 + 8 + 8);
+                  out.write ("adtl", 4);
+                  putChunkHeader (out, "labl", 0x80000000);
+                  put32 (out, 1);
+                  out.write ("lab", 4);
+              }),
+          false, "labl" },
         { "six channels with a speaker mask",
           riff (
               [] (auto& out)

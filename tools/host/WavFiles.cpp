@@ -15,19 +15,6 @@ namespace
 constexpr juce::int64 maxFrames = juce::int64 (1) << 27; // about 50 minutes at 44.1 kHz
 constexpr int maxChannels = 64;
 
-// What the header of a RIFF WAV file holds that JUCE's WAV reader would
-// trust too far, found before the reader sees the file; empty when nothing
-// is wrong or the file is no RIFF WAV file (the reader then refuses it).
-// - The reader sets aside the length a chunk declares before it reads the
-//   chunk, so a file of a few hundred bytes that declares a 4 GB sampler or
-//   cue chunk makes it try to allocate 4 GB. Every chunk it will look at
-//   (those inside the RIFF size) must fit in the file, except the audio
-//   data, which may be cut short: the check after parsing names such a file
-//   truncated.
-// - Its iXML and axml metadata must be valid UTF-8 (see below).
-// - It gives each channel beyond the speaker mask its own channel type, and
-//   counts past the last one for thousands of channels. More channels than
-//   we take are refused here, before it parses them.
 // A chunk's four-character type, as far as it is printable.
 juce::String chunkName (int type)
 {
@@ -49,6 +36,46 @@ struct HeaderFacts
     bool isFloat64() const { return bitsPerSample == 64 && (formatTag == 3 || floatSubFormat); }
 };
 
+// What is wrong in a LIST chunk whose header was just read, when it holds
+// cue labels ("adtl"): the reader walks those to the list's padded end, and
+// reads on forever when that end lies past the end of the file; it takes a
+// label's declared length as a signed size, so one that runs past the list
+// overflows it.
+juce::String findLabelListProblem (juce::InputStream& in, juce::int64 listStart, juce::int64 size, juce::int64 fileSize)
+{
+    if (size < 4 || in.readInt() != (int) juce::ByteOrder::littleEndianInt ("adtl"))
+        return {};
+
+    const auto listEnd = listStart + size;
+    if (listEnd + (size & 1) > fileSize)
+        return "damaged WAV file (chunk \"LIST\" runs past the end of the file)";
+
+    for (auto position = listStart + 4; position + 8 <= listEnd;)
+    {
+        in.setPosition (position);
+        const auto type = in.readInt();
+        const auto length = (juce::int64) (juce::uint32) in.readInt();
+        if (position + 8 + length > listEnd)
+            return "damaged WAV file (cue label \"" + chunkName (type) + "\" runs past the end of its list)";
+        position += 8 + length + (length & 1);
+    }
+    return {};
+}
+
+// What the header of a RIFF WAV file holds that JUCE's WAV reader would
+// trust too far, found before the reader sees the file; empty when nothing
+// is wrong or the file is no RIFF WAV file (the reader then refuses it).
+// - The reader sets aside the length a chunk declares before it reads the
+//   chunk, so a file of a few hundred bytes that declares a 4 GB sampler or
+//   cue chunk makes it try to allocate 4 GB. Every chunk it will look at
+//   (those inside the RIFF size) must fit in the file, except the audio
+//   data, which may be cut short: the check after parsing names such a file
+//   truncated. A list of cue labels must fit with its pad byte, and each of
+//   its labels inside it (see findLabelListProblem).
+// - Its iXML and axml metadata must be valid UTF-8 (see below).
+// - It gives each channel beyond the speaker mask its own channel type, and
+//   counts past the last one for thousands of channels. More channels than
+//   we take are refused here, before it parses them.
 juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize, HeaderFacts& facts)
 {
     const auto fourCC = [] (const char* text) { return (int) juce::ByteOrder::littleEndianInt (text); };
@@ -119,6 +146,11 @@ juce::String findHeaderProblem (juce::InputStream& in, juce::int64 fileSize, Hea
         else if (size > left)
         {
             return "damaged WAV file (chunk \"" + chunkName (type) + "\" runs past the end of the file)";
+        }
+        else if (type == fourCC ("LIST"))
+        {
+            if (auto problem = findLabelListProblem (in, position + 8, size, fileSize); problem.isNotEmpty())
+                return problem;
         }
 
         // The reader parses these as XML text, and JUCE's parser reads past
