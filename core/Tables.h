@@ -4,18 +4,11 @@
 
 #include <array>
 
+#include "EffectTable.h"
+
 // Constants shared by the processor, the slice engine and the editor. The nine
-// effects always appear in this order: it gives each effect its index, its bit
-// in FxFlags, its two parameters (ParameterIds.h) and its column in the effect
-// matrix.
-
-inline constexpr int numFx = 9;
-
-inline constexpr std::array<const char*, numFx> fxIds { "double", "stretch", "pan",  "reverse", "reverb",
-                                                        "filter", "flutter", "tape", "crush" };
-
-inline constexpr std::array<const char*, numFx> fxLabels { "Double", "Stretch", "Pan",        "Reverse", "Reverb",
-                                                           "Filter", "Flutter", "Tape Drive", "Bitcrush" };
+// effects (EffectTable.h) give each effect its index, its bit in FxFlags and
+// its two parameters (ParameterIds.h).
 
 // Bit i stands for fxIds[i]; bits 9 and above are always 0.
 using FxFlags = int;

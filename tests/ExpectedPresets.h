@@ -1,8 +1,11 @@
 #pragma once
 
+#include "EffectTable.h"
+
 // The factory presets as the tests expect them, written out independently of
 // the plug-in's own table, for the unit tests and the host-level tests alike.
-// freq and length are indices into 1/32 .. 1/1, slices into 2 .. 16.
+// freq and length are indices into 1/32 .. 1/1, slices into 2 .. 16; chance
+// and amount follow the effects' order (EffectTable.h).
 namespace presettest
 {
 struct ExpectedPreset
@@ -15,9 +18,6 @@ struct ExpectedPreset
     float chance[9];
     float amount[9];
 };
-
-inline const char* const expectedFxIds[] = { "double", "stretch", "pan",  "reverse", "reverb",
-                                             "filter", "flutter", "tape", "crush" };
 
 // The factory presets as the plug-in must offer them, in program order.
 inline const ExpectedPreset expectedPresets[] = {

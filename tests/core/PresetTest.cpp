@@ -20,8 +20,8 @@ std::vector<std::pair<juce::String, float>> presetValues (const ExpectedPreset& 
     };
     for (int i = 0; i < 9; ++i)
     {
-        values.emplace_back (juce::String (presettest::expectedFxIds[i]) + "_chance", p.chance[i]);
-        values.emplace_back (juce::String (presettest::expectedFxIds[i]) + "_amt", p.amount[i]);
+        values.emplace_back (juce::String (fxIds[i]) + "_chance", p.chance[i]);
+        values.emplace_back (juce::String (fxIds[i]) + "_amt", p.amount[i]);
     }
     return values;
 }

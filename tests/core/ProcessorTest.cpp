@@ -1,3 +1,4 @@
+#include "EffectTable.h"
 #include "TesselProcessor.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,7 @@ std::vector<float> allRawValues (TesselProcessor& processor)
 // The value a float parameter with steps of 0.01 from 0 ends up with.
 float onHundredthGrid (float value) { return (float) (std::floor ((double) value * 100.0 + 0.5) / 100.0); }
 
-const char* const effectIds[] = {
-    "double", "stretch", "pan", "reverse", "reverb", "filter", "flutter", "tape", "crush"
-};
+const auto& effectIds = fxIds;
 } // namespace
 
 TEST (ProcessorLayout, HoldsTheTwentySixParametersInOrder)

@@ -28,7 +28,7 @@ using Values = std::map<std::string, double>;
 constexpr const char* sessionName = "ondrel";
 
 // The effects' names in Ardour's controls ("<name> %" and "<name> Intensity"),
-// in the order of presettest::expectedFxIds.
+// in the order of the effect table (fxIds).
 constexpr const char* effectLabels[] = { "Double", "Stretch", "Pan",        "Reverse", "Reverb",
                                          "Filter", "Flutter", "Tape Drive", "Bitcrush" };
 

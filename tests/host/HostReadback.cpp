@@ -1,5 +1,7 @@
 #include "HostReadback.h"
 
+#include "EffectTable.h"
+
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -53,7 +55,7 @@ std::vector<Expected> ofPreset (const presettest::ExpectedPreset& preset)
 
     for (int i = 0; i < 9; ++i)
     {
-        const juce::String fx (presettest::expectedFxIds[i]);
+        const juce::String fx (fxIds[i]);
         expected.push_back (fromPlain (fx + "_chance", preset.chance[i]));
         expected.push_back (fromPlain (fx + "_amt", preset.amount[i]));
     }

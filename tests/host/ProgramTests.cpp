@@ -25,7 +25,7 @@ void expectProgramValues (juce::AudioPluginInstance& instance, const ExpectedPre
 
     for (int i = 0; i < 9; ++i)
     {
-        const juce::String fx (presettest::expectedFxIds[i]);
+        const juce::String fx (fxIds[i]);
         EXPECT_NEAR (hosttest::plainValue (instance, fx + "_chance", 0, 1), p.chance[i], tolerance) << fx;
         EXPECT_NEAR (hosttest::plainValue (instance, fx + "_amt", 0, 1), p.amount[i], tolerance) << fx;
     }

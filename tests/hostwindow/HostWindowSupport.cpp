@@ -1,5 +1,7 @@
 #include "HostWindowSupport.h"
 
+#include "EffectTable.h"
+
 namespace hostwindow
 {
 std::unique_ptr<juce::AudioPluginInstance> newInstance (const juce::String& program,
@@ -31,7 +33,7 @@ std::unique_ptr<juce::AudioPluginInstance> newInstance (const juce::String& prog
             parameter->setValueNotifyingHost (value);
     };
     setNormalised ("random", 0.0f);
-    for (auto* fx : { "double", "stretch", "pan", "reverse", "reverb", "filter", "flutter", "tape", "crush" })
+    for (auto* fx : fxIds)
         setNormalised (juce::String (fx) + "_chance", alwaysRolled.contains (fx) ? 1.0f : 0.0f);
 
     instance->prepareToPlay (sampleRate, blockSize);

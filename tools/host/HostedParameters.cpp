@@ -1,5 +1,7 @@
 #include "HostedParameters.h"
 
+#include "EffectTable.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -171,8 +173,7 @@ const juce::StringArray& knownIds()
 
 const juce::StringArray& effectNames()
 {
-    static const juce::StringArray names { "double", "stretch", "pan",  "reverse", "reverb",
-                                           "filter", "flutter", "tape", "crush" };
+    static const juce::StringArray names (fxIds.data(), numFx);
     return names;
 }
 
