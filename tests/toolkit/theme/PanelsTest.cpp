@@ -2,8 +2,6 @@
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 
-#include "pictures/PartPictures.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -983,27 +981,5 @@ TEST (ThemePanelsBadInput, PaintNothingOrClamp)
         const auto image = painted (64, 64, windowBackground, c.paint);
         EXPECT_TRUE (sameImage (image, painted (64, 64, windowBackground, c.expected)));
     }
-}
-
-//==============================================================================
-// The sheet's header, panel and title painters at scale 1 and 2, and the
-// brand large enough to see its strands, written as PNG files into the
-// folder that ONDREL_PICTURES_DIR names, to be looked at.
-TEST (ThemePanelsPreview, WritesPngsWhenAsked)
-{
-    const auto folder = sheet::previewFolder();
-    if (folder == juce::File())
-        GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the preview";
-
-    writePartPictures (folder, sheet::furniture(), "panels");
-    const auto brand =
-        painted (900, 200, windowBackground,
-                 [] (juce::Graphics& g)
-                 {
-                     theme::drawBrandMark (g, { 20.0f, 30.0f, 320.0f, 120.0f }, markColour);
-                     theme::drawBrandLockup (g, { 340.0f, 70.0f, 540.0f, 40.0f }, withAlphaByte (cream, 0xd1),
-                                             juce::Justification::centredRight);
-                 });
-    EXPECT_TRUE (sheet::writePng (brand, folder.getChildFile ("brand.png")));
 }
 } // namespace
