@@ -274,6 +274,8 @@ TEST (State, TheRootNameIsMatchedIgnoringCaseAndOtherwiseIgnored)
 
 TEST (State, MalformedBlobsChangeNothing)
 {
+    // Bad blobs as the host hands them over, inside its own state and bare;
+    // the processor's refusal of every kind is StateBadInput's, in core.
     auto instance = hosttest::newInstance();
     ASSERT_NE (instance, nullptr);
     hosttest::setPlain (*instance, "mix", "0.42");
