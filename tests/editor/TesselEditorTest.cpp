@@ -5,7 +5,6 @@
 #include "MessageLoop.h"
 #include "PaintTesting.h"
 #include "ParameterIds.h"
-#include "PictureFiles.h"
 #include "TesselProcessor.h"
 #include "layout/LayoutPlacement.h"
 #include "theme/Fonts.h"
@@ -769,28 +768,5 @@ TEST_F (TesselEditorTest, PresetNameInTheMediumFaceAndReadoutInTheMonoFace)
         EXPECT_EQ (box.getWidth(), juce::roundToInt (font.getStringWidthFloat (name->getText()) + 16.0f * s));
         EXPECT_EQ (editor->getPreviousPresetButton().getRight(), box.getX());
         EXPECT_EQ (editor->getNextPresetButton().getX(), box.getRight());
-    }
-}
-
-// A picture of the whole window to look at, written as editor@<k>x.png into
-// the folder named by ONDREL_PICTURES_DIR.
-TEST_F (TesselEditorTest, Pictures)
-{
-    const auto folder = sheet::previewFolder();
-    if (folder == juce::File())
-        GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the pictures";
-
-    processor.engine.uiFxFlags.store (fxFlag (fxStretch) | fxFlag (fxTape));
-    processor.engine.uiCurrentSlice.store (2);
-    processor.engine.uiProgress.store (0.4f);
-    editor->refresh();
-
-    for (const int k : { 1, 2 })
-    {
-        editor->setSize (824 * k, 456 * k);
-        editor->getSliceStrip().tick (0.0);
-        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        const auto file = folder.getChildFile ("editor@" + juce::String (k) + "x.png");
-        ASSERT_TRUE (sheet::writePng (image, file)) << file.getFullPathName();
     }
 }
