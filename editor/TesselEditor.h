@@ -81,6 +81,9 @@ private:
     qv::IconButton nextPresetButton;
     juce::ComboBox presetBox;
     juce::ComboBox varyRateBox;
+
+    // In the order the constructor sets them up; each destroys its
+    // attachments before its controls.
     GridSection grid { processorRef, *this };
     OrderSection order { processorRef, *this };
     OutputSection output { processorRef, *this };
