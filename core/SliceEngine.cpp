@@ -310,11 +310,12 @@ void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTr
 
     const auto settings = sanitised (rawSettings);
 
-    // The transport comes read once, its tempo within the clocks' range.
+    // The transport comes read once: finite, with its default tempo.
+    const auto hostTempo = transport.tempo;
     const auto hostBeat = transport.beat;
     const bool hostPlaying = transport.playing;
 
-    bpm = transport.tempo;
+    bpm = transport.heldTempo();
     const auto beatsPerSample = bpm / (60.0 * sampleRate);
 
     // While the host plays, the block starts where the song clock puts it:
@@ -324,7 +325,7 @@ void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTr
     auto move = tempo::SongClock::Move::started;
     if (hostPlaying)
     {
-        const auto block = songClock.follow (hostBeat, bpm, numSamples);
+        const auto block = songClock.follow (hostBeat, hostTempo, numSamples);
         blockBeat = block.beat;
         move = block.move;
     }
@@ -348,10 +349,14 @@ void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTr
     {
         const auto count = juce::jmin (numSamples - offset, maxBlockSize);
 
-        auto startBeat = blockBeat + bpm * offset / (60.0 * sampleRate);
+        // The host's own tempo places the sub-block within the host block; the
+        // held tempo runs the clock within the sub-block.
+        auto startBeat = blockBeat + hostTempo * offset / (60.0 * sampleRate);
         if (! hostPlaying)
             startBeat = beatPosition;
         beatPosition = startBeat + count * beatsPerSample;
+        if (! std::isfinite (beatPosition))
+            beatPosition = 0.0;
 
         mixSmoother.setTargetValue (settings.mix);
         feedbackSmoother.setTargetValue (settings.feedback);

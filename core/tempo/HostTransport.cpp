@@ -10,7 +10,7 @@ HostTransport HostTransport::read (const juce::Optional<double>& bpm, const juce
     HostTransport transport;
 
     if (bpm.hasValue() && std::isfinite (*bpm))
-        transport.tempo = *bpm < slowestTempo ? slowestTempo : (*bpm > fastestTempo ? fastestTempo : *bpm);
+        transport.tempo = *bpm;
 
     if (ppq.hasValue() && std::isfinite (*ppq) && isPlaying)
     {

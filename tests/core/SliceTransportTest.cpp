@@ -125,13 +125,13 @@ TEST_F (EngineClock, CountInBeforeTheSongStartKeepsTheCycleIndexInRange)
     }
 }
 
-TEST_F (EngineClock, TempoOutsideTheRangeRunsEveryClockAtTheNearerEnd)
+TEST_F (EngineClock, TempoIsClampedForTheClockButNotForPlacingSubBlocks)
 {
-    // Host at 10 bpm: the engine runs at 20, and the second 512-sample
-    // sub-block starts where 20 bpm puts it, as the clock inside it runs.
+    // Host at 10 bpm: the engine runs at 20, while the second 512-sample
+    // sub-block still starts where the host's own 10 bpm put it.
     process (1024, 10.0, 1.0, true);
     EXPECT_EQ (engine.bpm, 20.0);
-    EXPECT_NEAR (engine.beatPosition, 1.0 + 1024 * 20.0 / (60.0 * rate), 1e-12);
+    EXPECT_NEAR (engine.beatPosition, 1.0 + 10.0 * 512 / (60.0 * rate) + 512 * 20.0 / (60.0 * rate), 1e-12);
     EXPECT_EQ (engine.sliceLength, (int) (60.0 / 20.0 * rate * 0.25)); // 36000
 
     engine.prepare (rate, 512);
@@ -323,32 +323,4 @@ TEST (ProcessorTransport, EmptyBlockProcessesNoSample)
     EXPECT_EQ (rig.processor.engine.writePos, writePos);
     rig.process (5);
     EXPECT_EQ (rig.processor.engine.writePos, writePos + 5);
-}
-
-TEST (ProcessorTransport, SlicerAndVaryClockCountStepsAtTheSameHeldTempo)
-{
-    // A stopped host at 1000 bpm: both clocks run on their own counters, at
-    // 400 bpm, so on the same "1/16" grid they enter the same steps.
-    ProcessorRig rig;
-    rig.processor.vary.rateIndex.store (4); // "1/16"
-    rig.processor.vary.ranges[5].store (0.5f);
-    rig.processor.vary.countActive();
-
-    FixedPlayHead head;
-    juce::AudioPlayHead::PositionInfo info;
-    info.setBpm (1000.0);
-    info.setIsPlaying (false);
-    head.position = info;
-    rig.processor.setPlayHead (&head);
-
-    // 1800 samples per step at 400 bpm (at 1000 it would be 720). The vary
-    // clock takes its step at a block's first sample, the slicer at each
-    // sample: after 35 blocks of 500, sample 17000 and sample 17499 both lie
-    // in step 9.
-    for (int block = 0; block < 35; ++block)
-        rig.process (500);
-    EXPECT_EQ (rig.processor.engine.bpm, 400.0);
-    EXPECT_EQ (rig.processor.engine.currentStep, 9);
-    EXPECT_EQ (rig.processor.vary.lastStep, 9);
-    rig.processor.setPlayHead (nullptr);
 }

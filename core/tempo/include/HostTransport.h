@@ -4,9 +4,10 @@
 
 namespace tempo
 {
-// The tempo when the host gives none, and the range every clock of the song
-// runs in: a host's tempo outside it is held to its nearer end, for the
-// slicer's steps and slice lengths and for the vary clock alike.
+// The tempo when the host gives none, and the range the slicer runs in: a
+// host's tempo outside it is held to its nearer end for the slicer's steps and
+// slice lengths (heldTempo). The host's own tempo still places the slicer's
+// sub-blocks on the host's grid, and runs the vary clock.
 inline constexpr double defaultTempo = 120.0;
 inline constexpr double slowestTempo = 20.0;
 inline constexpr double fastestTempo = 400.0;
@@ -17,9 +18,15 @@ inline constexpr double fastestTempo = 400.0;
 // HostTransport made by read or fromPlayHead uses its values as they are.
 struct HostTransport
 {
-    double tempo = defaultTempo; // within [slowestTempo, fastestTempo]
+    double tempo = defaultTempo; // the host's own, finite
     bool playing = false; // playing, with a position in quarter notes
     double beat = 0.0; // that position, finite; 0 unless playing
+
+    // The tempo held to [slowestTempo, fastestTempo].
+    double heldTempo() const noexcept
+    {
+        return tempo < slowestTempo ? slowestTempo : (tempo > fastestTempo ? fastestTempo : tempo);
+    }
 
     static HostTransport fromPlayHead (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
 
