@@ -310,13 +310,12 @@ void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTr
 
     const auto settings = sanitised (rawSettings);
 
-    // Non-finite transport values count as absent: tempo 120, no position.
-    const auto hostTempo = std::isfinite (transport.tempo) ? transport.tempo : 120.0;
-    const bool hasBeat = std::isfinite (transport.beat);
-    const auto hostBeat = hasBeat ? transport.beat : 0.0;
-    const bool hostPlaying = transport.playing && hasBeat;
+    // The transport comes read once: finite, with its default tempo.
+    const auto hostTempo = transport.tempo;
+    const auto hostBeat = transport.beat;
+    const bool hostPlaying = transport.playing;
 
-    bpm = hostTempo < 20.0 ? 20.0 : juce::jmin (400.0, hostTempo);
+    bpm = transport.heldTempo();
     const auto beatsPerSample = bpm / (60.0 * sampleRate);
 
     // While the host plays, the block starts where the song clock puts it:
@@ -351,7 +350,7 @@ void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTr
         const auto count = juce::jmin (numSamples - offset, maxBlockSize);
 
         // The host's own tempo places the sub-block within the host block; the
-        // clamped tempo runs the clock within the sub-block.
+        // held tempo runs the clock within the sub-block.
         auto startBeat = blockBeat + hostTempo * offset / (60.0 * sampleRate);
         if (! hostPlaying)
             startBeat = beatPosition;

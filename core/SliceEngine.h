@@ -99,7 +99,7 @@ struct SliceEngine
     // engine runs (readers have the status above and the capture store). It
     // stays public so that the tests can check it and the bench can seed it.
     double sampleRate = 44100.0;
-    double bpm = 120.0;
+    double bpm = tempo::defaultTempo;
     int maxBlockSize = 512;
 
     // The ring and its peaks, as cached plain pointers into the current store.

@@ -1,5 +1,7 @@
 #include "EditorBackdrop.h"
 
+#include "EditorLimits.h"
+
 #include <BinaryData.h>
 
 #include <list>
@@ -61,10 +63,6 @@ juce::Image cropAndScale (const juce::Image& source, int width, int height)
 
     return image.rescaled (width, height, juce::Graphics::highResamplingQuality);
 }
-
-// A backdrop is never made larger than this on a side: a host can ask for any
-// window size, and the picture is only background art.
-constexpr int largestSide = 16384;
 } // namespace
 
 juce::Image scaledResourceImage (const char* resourceName, int width, int height)
@@ -79,7 +77,8 @@ juce::Image scaledResourceImage (const char* resourceName, int width, int height
 
     const auto& source = sourceImage (resourceName);
     juce::Image result;
-    if (source.isValid() && width > 0 && height > 0 && width <= largestSide && height <= largestSide)
+    if (source.isValid() && width > 0 && height > 0 && width <= editorLimits::largestSide
+        && height <= editorLimits::largestSide)
         result = cropAndScale (source, width, height);
 
     entries.push_back ({ resourceName, width, height, result });

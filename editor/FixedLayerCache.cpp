@@ -35,7 +35,7 @@ void drawBack (juce::Graphics& g, const juce::Image& picture, float physicalScal
 bool fitsTheCache (int width, int height, float physicalScale)
 {
     const auto w = (double) width * physicalScale, h = (double) height * physicalScale;
-    return width > 0 && height > 0 && w <= FixedLayerCache::largestSide && h <= FixedLayerCache::largestSide
+    return width > 0 && height > 0 && w <= editorLimits::largestSide && h <= editorLimits::largestSide
            && w * h <= (double) FixedLayerCache::largestPixels;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditorLimits.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
@@ -21,7 +23,7 @@ public:
     // (in the window's coordinates) for which isLit answers true lit. The
     // pictures are made in g's device pixels, for a window at a whole pixel
     // of its device. Paints the layers straight into g, caching nothing, when
-    // the pictures would be empty, wider or taller than largestSide pixels or
+    // the pictures would be empty, wider or taller than editorLimits::largestSide pixels or
     // larger than largestPixels.
     void draw (juce::Graphics& g, int width, int height, const std::vector<juce::Rectangle<int>>& areas,
                const std::function<bool (size_t areaIndex)>& isLit, const PaintLayers& paintLayers);
@@ -32,7 +34,6 @@ public:
 
     bool holdsPictures() const noexcept { return unlit.isValid(); }
 
-    static constexpr int largestSide = 16384;
     static constexpr int largestPixels = 1 << 25; // 128 MiB of ARGB
 
 private:

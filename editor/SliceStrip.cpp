@@ -1,5 +1,7 @@
 #include "SliceStrip.h"
 
+#include "EditorLimits.h"
+
 #include "TesselProcessor.h"
 #include "help/HelpText.h"
 #include "theme/Palette.h"
@@ -12,10 +14,6 @@ namespace
 // body; the rest comes from the theme.
 const juce::Colour waveColour { 0xffc9a0d8 };
 const juce::Colour bodyBottom { 0xff101215 };
-
-// The cached picture is never made larger than this on a side: a host can ask
-// for any window size, and a strip beyond it draws nothing.
-constexpr int largestSide = 16384;
 
 // Whether two column sets show the same picture; a value that is not a
 // number always counts as a change.
@@ -188,7 +186,7 @@ void SliceStrip::paint (juce::Graphics& g)
     const auto physicalScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     const auto pixelWidth = juce::roundToInt (physicalScale * geo.width);
     const auto pixelHeight = juce::roundToInt (physicalScale * geo.height);
-    if (pixelWidth > largestSide || pixelHeight > largestSide)
+    if (pixelWidth > editorLimits::largestSide || pixelHeight > editorLimits::largestSide)
         return;
 
     if (! waveformImage.isValid() || waveformImage.getWidth() != pixelWidth || waveformImage.getHeight() != pixelHeight)

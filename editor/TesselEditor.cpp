@@ -1,6 +1,7 @@
 #include "TesselEditor.h"
 
 #include "EditorBackdrop.h"
+#include "EditorLimits.h"
 #include "TesselProcessor.h"
 #include "VaryModel.h"
 #include "help/HelpText.h"
@@ -196,7 +197,7 @@ void TesselEditor::placeBadgeAreas()
     // A chip paints within its box but for its drop shadow, one scale unit
     // lower, and the edge pixels that smoothing touches.
     const auto k = getScale();
-    const auto shadowDrop = qv::layout::isUsableScale (k) ? juce::jlimit (1.0f, 100.0f, k) : 1.0f;
+    const auto shadowDrop = editorLimits::heldScale (k);
     for (const auto& header : layout.headers)
     {
         const auto index = badgeEffect (header.name);

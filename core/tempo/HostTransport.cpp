@@ -4,24 +4,28 @@
 
 namespace tempo
 {
-HostTransport HostTransport::fromPlayHead (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
+HostTransport HostTransport::read (const juce::Optional<double>& bpm, const juce::Optional<double>& ppq,
+                                   bool isPlaying) noexcept
 {
     HostTransport transport;
-    if (! position.hasValue())
-        return transport;
 
-    if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm))
-    {
-        transport.hasTempo = true;
+    if (bpm.hasValue() && std::isfinite (*bpm))
         transport.tempo = *bpm;
-    }
 
-    if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq) && position->getIsPlaying())
+    if (ppq.hasValue() && std::isfinite (*ppq) && isPlaying)
     {
         transport.playing = true;
         transport.beat = *ppq;
     }
 
     return transport;
+}
+
+HostTransport HostTransport::fromPlayHead (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
+{
+    if (! position.hasValue())
+        return {};
+
+    return read (position->getBpm(), position->getPpqPosition(), position->getIsPlaying());
 }
 } // namespace tempo

@@ -139,7 +139,7 @@ void Model::advance (double processorSampleRate, const tempo::HostTransport& tra
     if (activeCount.load() >= 1)
     {
         const auto rate = juce::jlimit (0, (int) divisions().size() - 1, rateIndex.load());
-        const auto bpm = transport.hasTempo ? transport.tempo : 120.0;
+        const auto bpm = transport.tempo;
 
         // While the host plays, the song clock gives the block's beat; a loop
         // back into the step it left starts a new step too, so that every pass

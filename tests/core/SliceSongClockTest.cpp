@@ -70,12 +70,8 @@ std::vector<int> sliceStarts (SliceEngine& engine, const HostCase& host)
     double songBeat = 0.0;
     for (int block = 0; block < numBlocks; ++block)
     {
-        tempo::HostTransport transport;
-        transport.hasTempo = true;
-        transport.playing = true;
-        transport.tempo = host.tempoAt (block);
         songBeat = host.relocate (block, songBeat);
-        transport.beat = host.report (block, songBeat);
+        const auto transport = tempo::HostTransport::read (host.tempoAt (block), host.report (block, songBeat), true);
 
         float* channels[2] = { left.data(), right.data() };
         engine.process (settings, transport, channels, 2, blockSize);

@@ -27,11 +27,7 @@ protected:
         left.assign ((size_t) juce::jmax (1, n), 0.1f);
         right.assign ((size_t) juce::jmax (1, n), -0.1f);
         float* channels[2] = { left.data(), right.data() };
-        tempo::HostTransport transport;
-        transport.tempo = tempo;
-        transport.beat = beat;
-        transport.playing = playing;
-        engine.process (settings, transport, channels, 2, n);
+        engine.process (settings, tempo::HostTransport::read (tempo, beat, playing), channels, 2, n);
     }
 
     bool allFinite() const

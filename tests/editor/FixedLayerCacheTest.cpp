@@ -108,7 +108,7 @@ TEST (FixedLayerCache, PaintsTheLayersOncePerPixelSizeAndAgainOnlyWhenToldOrResi
 TEST (FixedLayerCache, AnEmptyOrHugeWindowIsPaintedStraightThrough)
 {
     for (const auto size : { juce::Point<int> (0, 100), juce::Point<int> (200, -1), juce::Point<int> (20000, 100),
-                             juce::Point<int> (100, FixedLayerCache::largestSide + 1), juce::Point<int> (8000, 8000) })
+                             juce::Point<int> (100, editorLimits::largestSide + 1), juce::Point<int> (8000, 8000) })
     {
         SCOPED_TRACE (size.toString());
         FixedLayerCache cache;

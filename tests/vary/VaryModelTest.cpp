@@ -70,23 +70,9 @@ struct ReferenceGenerator
     uint32_t state;
 };
 
-tempo::HostTransport playing (double ppq, double bpm = 120.0)
-{
-    tempo::HostTransport transport;
-    transport.hasTempo = true;
-    transport.tempo = bpm;
-    transport.playing = true;
-    transport.beat = ppq;
-    return transport;
-}
+tempo::HostTransport playing (double ppq, double bpm = 120.0) { return tempo::HostTransport::read (bpm, ppq, true); }
 
-tempo::HostTransport stopped (double bpm = 120.0)
-{
-    tempo::HostTransport transport;
-    transport.hasTempo = true;
-    transport.tempo = bpm;
-    return transport;
-}
+tempo::HostTransport stopped (double bpm = 120.0) { return tempo::HostTransport::read (bpm, {}, false); }
 
 constexpr double rate48k = 48000.0;
 constexpr int block = 480; // 10 ms at 48 kHz

@@ -1,5 +1,6 @@
 #include "help/HelpBar.h"
 
+#include "theme/PaintLimits.h"
 #include "theme/Theme.h"
 
 #include <cmath>
@@ -8,15 +9,12 @@ namespace qv
 {
 namespace
 {
-// A host may size the strip or set its scale to anything; beyond these the
-// strip paints nothing rather than hand the renderer absurd geometry.
-constexpr int maxExtent = 1 << 15;
-constexpr float maxScale = 64.0f;
-
+// A host may size the strip or set its scale to anything; beyond the paint
+// limits the strip paints nothing rather than hand the renderer absurd geometry.
 bool isPaintable (int w, int h, float scale)
 {
-    return w > 0 && h > 0 && w <= maxExtent && h <= maxExtent && std::isfinite (scale) && scale > 0.0f
-           && scale <= maxScale;
+    return w > 0 && h > 0 && (float) w <= paintLimits::maxExtent && (float) h <= paintLimits::maxExtent
+           && paintLimits::isUsableScale (scale);
 }
 
 // Draws text at the left of a box of room's width at most, as wide as the

@@ -1,6 +1,6 @@
 #include "knob/KnobArcs.h"
 
-#include "knob/PaintLimits.h"
+#include "theme/PaintLimits.h"
 
 namespace qv::theme
 {

@@ -1,7 +1,7 @@
 #include "knob/KnobBody.h"
 
 #include "knob/KnobArcs.h"
-#include "knob/PaintLimits.h"
+#include "theme/PaintLimits.h"
 #include "theme/Theme.h"
 
 #include <QvFonts.h>

@@ -2,7 +2,7 @@
 
 #include "knob/KnobArcs.h"
 #include "knob/KnobBody.h"
-#include "knob/PaintLimits.h"
+#include "theme/PaintLimits.h"
 #include "theme/Theme.h"
 
 namespace qv

@@ -2,6 +2,8 @@
 
 #include "knob/KnobState.h"
 #include "knob/ValueReadout.h"
+#include "layout/LayoutPlacement.h"
+#include "theme/PaintLimits.h"
 #include "theme/Theme.h"
 
 namespace qv
@@ -10,11 +12,8 @@ namespace
 {
 const juce::Identifier roleKey { knobProperty::role };
 
-// Beyond this the texts would be drawn with glyphs larger than any screen.
-constexpr float maxScale = 100.0f;
-
 // A length rounded to whole pixels, as the layout places children.
-int pixels (float v) { return juce::roundToInt (juce::jlimit (-1.0e9f, 1.0e9f, v)); }
+int pixels (float v) { return layout::roundedPixels (v); }
 
 bool previewShowsValue (int preview) { return preview == KnobPreview::hovered || preview == KnobPreview::pressed; }
 } // namespace
@@ -106,7 +105,7 @@ juce::String KnobWithLabel::shownText (bool pointerOverKnob, bool altHeld)
 void KnobWithLabel::paint (juce::Graphics& g)
 {
     const auto layout = currentLayout();
-    if (layout.scale <= 0.0f || layout.scale > maxScale)
+    if (! paintLimits::isUsableScale (layout.scale))
         return;
 
     const bool pointerOverKnob = slider.isMouseOverOrDragging();

@@ -1,7 +1,7 @@
 #include "knob/ValueReadout.h"
 
 #include "knob/KnobState.h"
-#include "knob/PaintLimits.h"
+#include "theme/PaintLimits.h"
 #include "theme/Theme.h"
 
 namespace qv
@@ -27,10 +27,6 @@ bool usableArea (juce::Rectangle<float> area)
            && paintLimits::isUsableLength (area.getWidth()) && paintLimits::isUsableLength (area.getHeight())
            && area.getWidth() > 0.0f && area.getHeight() >= 0.0f;
 }
-
-// Large enough for any window the host can make, small enough that the fonts
-// stay within reach of JUCE's glyph code.
-constexpr float maxScale = 100.0f;
 } // namespace
 
 ValueText splitValueText (const juce::String& text, bool integerText)
@@ -82,7 +78,7 @@ ValueReadoutLayout layoutValueReadout (juce::Rectangle<float> area, float scale,
 void drawValueReadout (juce::Graphics& g, juce::Rectangle<float> area, float scale, juce::Slider& slider,
                        const juce::String& text, bool integerText)
 {
-    if (! usableArea (area) || ! std::isfinite (scale) || scale <= 0.0f || scale > maxScale)
+    if (! usableArea (area) || ! paintLimits::isUsableScale (scale))
         return;
 
     const auto parts = splitValueText (text, integerText);

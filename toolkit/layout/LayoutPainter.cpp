@@ -1,6 +1,7 @@
 #include "layout/LayoutPainter.h"
 
 #include "theme/Fonts.h"
+#include "theme/PaintLimits.h"
 #include "theme/Palette.h"
 #include "theme/Panels.h"
 
@@ -12,17 +13,7 @@ namespace qv::layout
 {
 namespace
 {
-// Beyond this the software renderer's fixed-point coordinates would overflow;
-// no window comes near it.
-constexpr float largestCoordinate = 1.0e6f;
-constexpr float largestScale = 64.0f;
-
-bool isPaintable (juce::Rectangle<float> r)
-{
-    const auto usable = [] (float v) { return std::isfinite (v) && std::abs (v) <= largestCoordinate; };
-    return usable (r.getX()) && usable (r.getY()) && usable (r.getWidth()) && usable (r.getHeight())
-           && r.getWidth() > 0.0f && r.getHeight() > 0.0f;
-}
+using paintLimits::isPaintableArea;
 
 juce::Rectangle<float> areaOf (const Section& s) { return { s.x, s.y, s.w, s.h }; }
 juce::Rectangle<float> areaOf (const Header& h) { return { h.x, h.y, h.w, h.h }; }
@@ -107,7 +98,7 @@ void paintSeparators (const Result& result, juce::Graphics& g, float k)
             const auto top = current.getBottom() * k + 14.0f * k;
             const auto bottom = (section.y + section.h - 22.0f) * k;
             const juce::Rectangle<float> darkStrip { pixelX - 0.5f * k, top, lineWidth, bottom - top };
-            if (! isPaintable (darkStrip))
+            if (! isPaintableArea (darkStrip))
                 continue;
 
             g.setColour (dark);
@@ -140,7 +131,7 @@ void paintCaptions (const Result& result, juce::Graphics& g, float k)
     for (const auto& caption : result.captions)
     {
         const auto area = scaled (areaOf (caption), k);
-        if (isPaintable (area) && caption.text.isNotEmpty())
+        if (isPaintableArea (area) && caption.text.isNotEmpty())
             g.drawText (caption.text, area, juce::Justification::centred, false);
     }
 }
@@ -150,7 +141,7 @@ void paint (const Result& result, juce::Graphics& g, float k, const std::functio
 {
     if (! std::isfinite (k) || k <= 0.0f)
         return;
-    k = juce::jmin (k, largestScale);
+    k = juce::jmin (k, paintLimits::maxScale);
 
     paintPanelsAndTitles (result, g, k);
     paintSeparators (result, g, k);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "knob/PaintLimits.h"
+#include "theme/PaintLimits.h"
 
 #include <juce_graphics/juce_graphics.h>
 

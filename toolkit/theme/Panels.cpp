@@ -1,6 +1,7 @@
 #include "theme/Panels.h"
 
 #include "theme/Fonts.h"
+#include "theme/PaintLimits.h"
 #include "theme/Palette.h"
 
 #include <algorithm>
@@ -10,19 +11,9 @@ namespace qv::theme
 {
 namespace
 {
-// Far beyond any window, yet well inside the fixed-point range of JUCE's
-// software renderer, which converts coordinates to integers.
-constexpr float maxCoordinate = 1.0e6f;
+using paintLimits::isPaintableArea;
+
 constexpr float minScale = 0.01f;
-constexpr float maxScale = 64.0f;
-
-bool isUsable (float v) { return std::isfinite (v) && std::abs (v) <= maxCoordinate; }
-
-bool isPaintable (juce::Rectangle<float> r)
-{
-    return isUsable (r.getX()) && isUsable (r.getY()) && isUsable (r.getWidth()) && isUsable (r.getHeight())
-           && r.getWidth() > 0.0f && r.getHeight() > 0.0f;
-}
 
 // The caller's scale held to a sane range, or 0 when it is unusable and the
 // painter must draw nothing.
@@ -31,7 +22,7 @@ float usableScale (float scale)
     if (! std::isfinite (scale) || scale <= 0.0f)
         return 0.0f;
 
-    return juce::jlimit (minScale, maxScale, scale);
+    return juce::jlimit (minScale, paintLimits::maxScale, scale);
 }
 
 juce::Colour alpha (juce::Colour c, int alphaByte) { return c.withAlpha ((juce::uint8) alphaByte); }
@@ -75,7 +66,7 @@ juce::Path brandStrand (float x, float y, float w, float h, float t)
 
 void drawBrandMark (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour)
 {
-    if (! isPaintable (box))
+    if (! isPaintableArea (box))
         return;
 
     const auto x = box.getX();
@@ -102,7 +93,7 @@ void drawBrandMark (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour 
 
 void drawBrandLockup (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour, int justificationFlags)
 {
-    if (! isPaintable (box))
+    if (! isPaintableArea (box))
         return;
 
     const auto size = box.getHeight();
@@ -133,7 +124,7 @@ void drawBrandLockup (juce::Graphics& g, juce::Rectangle<float> box, juce::Colou
 
 float brandTextWidth (float size)
 {
-    if (! isUsable (size) || size <= 0.0f)
+    if (! paintLimits::isUsableLength (size) || size <= 0.0f)
         return 0.0f;
 
     return brandFont (size).getStringWidthFloat (brandText) + 3.0f * size;
@@ -150,7 +141,7 @@ void drawHeader (juce::Graphics& g, juce::Rectangle<float> area, const juce::Str
     juce::ignoreUnused (title); // the bar always shows the product name
     const auto s = usableScale (scale);
 
-    if (s <= 0.0f || ! isPaintable (area))
+    if (s <= 0.0f || ! isPaintableArea (area))
         return;
 
     const auto x = area.getX();
@@ -199,7 +190,7 @@ void drawPanel (juce::Graphics& g, juce::Rectangle<float> bounds, float scale, b
 {
     const auto s = usableScale (scale);
 
-    if (s <= 0.0f || ! isPaintable (bounds))
+    if (s <= 0.0f || ! isPaintableArea (bounds))
         return;
 
     const auto x = bounds.getX();
@@ -256,14 +247,14 @@ void drawColumnHeader (juce::Graphics& g, juce::Rectangle<float> box, float corn
 {
     const auto s = usableScale (scale);
 
-    if (s <= 0.0f || ! isPaintable (box))
+    if (s <= 0.0f || ! isPaintableArea (box))
         return;
 
     const auto x = box.getX();
     const auto y = box.getY();
     const auto w = box.getWidth();
     const auto h = box.getHeight();
-    const auto r = std::isnan (cornerRadius) ? 0.0f : juce::jlimit (0.0f, maxCoordinate, cornerRadius);
+    const auto r = std::isnan (cornerRadius) ? 0.0f : juce::jlimit (0.0f, paintLimits::maxExtent, cornerRadius);
 
     g.setColour (alpha (shadow, 0x59));
     g.fillRoundedRectangle (juce::Rectangle<float> (x, y + s, w, h), r);
@@ -310,7 +301,7 @@ void drawSectionTitle (juce::Graphics& g, juce::Rectangle<float> box, const juce
 {
     const auto s = usableScale (scale);
 
-    if (s <= 0.0f || ! isPaintable (box) || text.isEmpty())
+    if (s <= 0.0f || ! isPaintableArea (box) || text.isEmpty())
         return;
 
     const auto light = style == sectionTitleLight;

@@ -1,5 +1,6 @@
 #include "widgets/IconButton.h"
 
+#include "theme/PaintLimits.h"
 #include "theme/Theme.h"
 #include "widgets/IconGlyphs.h"
 
@@ -9,10 +10,6 @@ namespace qv
 {
 namespace
 {
-// Larger squares paint nothing: no host lays out a button this big, and the
-// renderer's fixed-point edges would overflow long before it mattered.
-constexpr float maxSide = 1 << 15;
-
 // Below this side the pill would crowd the icon, so none is drawn.
 constexpr float minPillSide = 20.5f;
 
@@ -58,7 +55,9 @@ void IconButton::paintIcon (juce::Graphics& g, juce::Rectangle<float> area, int 
     const auto h = area.getHeight();
     const auto e = juce::jmin (w, h);
 
-    if (! (std::isfinite (area.getX()) && std::isfinite (area.getY()) && e > 0.0f && w <= maxSide && h <= maxSide))
+    // Larger squares paint nothing: no host lays out a button this big.
+    if (! (std::isfinite (area.getX()) && std::isfinite (area.getY()) && e > 0.0f && w <= paintLimits::maxExtent
+           && h <= paintLimits::maxExtent))
         return;
 
     const auto sx = area.getX() + w / 2.0f - e / 2.0f;
