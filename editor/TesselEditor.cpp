@@ -7,6 +7,7 @@
 #include "layout/HeaderPlacement.h"
 #include "layout/LayoutPainter.h"
 #include "layout/LayoutPlacement.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 #include "theme/Panels.h"
@@ -16,9 +17,6 @@ namespace
 {
 const juce::Colour accent { 0xffa596d6 };
 const juce::Colour unlitEffectLabel = qv::theme::dimText.interpolatedWith (qv::theme::labelText, 0.55f);
-
-constexpr const char* presetNameProperty = "qvPresetName";
-constexpr const char* boxedProperty = "qvBoxed";
 
 // The chance knobs are medium knobs in the effect columns' 64 px cells.
 constexpr qv::KnobGeometry chanceGeometry { 46.0f, 64.0f, 90.0f, 4.0f, 53.0f, 14.0f, 70.0f, 17.0f };
@@ -66,7 +64,7 @@ TesselEditor::TesselEditor (TesselProcessor& p) :
     for (int i = 0; i < processorRef.getNumPrograms(); ++i)
         presetBox.addItem (processorRef.getProgramName (i), i + 1);
     presetMirror.show (processorRef.getCurrentProgram() + 1);
-    presetBox.getProperties().set (presetNameProperty, true);
+    presetBox.getProperties().set (qv::property::presetName, true);
     presetBox.setJustificationType (juce::Justification::centred);
     presetBox.onChange = [this] { takePresetChoice(); };
     prevPresetButton.onClick = [this] { stepPreset (-1); };
@@ -103,7 +101,7 @@ TesselEditor::TesselEditor (TesselProcessor& p) :
 
     // The readout keeps the mono face that resized gives it, so its digits
     // stay in place while a knob turns.
-    fxHoverLabel.getProperties().set (qv::LookAndFeel::ownFontProperty, true);
+    fxHoverLabel.getProperties().set (qv::property::ownFont, true);
     fxHoverLabel.setJustificationType (juce::Justification::centredRight);
     fxHoverLabel.setColour (juce::Label::textColourId, qv::theme::cream);
     fxHoverLabel.setInterceptsMouseClicks (false, false);
@@ -120,7 +118,7 @@ TesselEditor::TesselEditor (TesselProcessor& p) :
     const auto& divisions = qv::vary::divisions();
     for (size_t i = 0; i < divisions.size(); ++i)
         varyRateBox.addItem (juce::String ("Vary ") + divisions[i].label, (int) i + 1);
-    varyRateBox.getProperties().set (boxedProperty, true);
+    varyRateBox.getProperties().set (qv::property::boxed, true);
     varyRateBox.setJustificationType (juce::Justification::centred);
     varyRateMirror.show (processorRef.vary.rateIndex.load() + 1);
     varyRateBox.onChange = [this] { takeVaryRateChoice(); };
@@ -191,7 +189,7 @@ void TesselEditor::attachCombo (juce::ComboBox& box, const juce::String& paramet
                                 std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment)
 {
     box.addItemList (items, 1);
-    box.getProperties().set (boxedProperty, true);
+    box.getProperties().set (qv::property::boxed, true);
     box.setJustificationType (juce::Justification::centred);
     attachment =
         std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processorRef.apvts, parameterID, box);

@@ -2,13 +2,14 @@
 
 #include "knob/KnobState.h"
 #include "knob/ValueReadout.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Theme.h"
 
 namespace qv
 {
 namespace
 {
-const juce::Identifier roleKey { knobProperty::role };
+const juce::Identifier roleKey { property::knobRole };
 
 // Beyond this the texts would be drawn with glyphs larger than any screen.
 constexpr float maxScale = 100.0f;
