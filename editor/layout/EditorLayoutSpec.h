@@ -1,31 +1,23 @@
 #pragma once
 
 #include "EffectTable.h"
+#include "ParameterIdTable.h"
 #include "layout/LayoutRecords.h"
 
 #include <vector>
 
 // The plug-in window's layout, declared once: [Order | Grid] over
 // [FX Matrix | Output], and what the window changes in it once it is solved.
-// Plain on purpose: it knows the toolkit's layout records and the effect
-// table, nothing of the processor or the editor, so the editor builds its
+// Plain on purpose: it knows the toolkit's layout records and the tables of
+// effects and parameter IDs, nothing of the processor or the editor, so the editor builds its
 // window from it and the toolkit's tests and picture sheet solve the very
 // same layout without the plug-in.
 namespace editorlayout
 {
-// The cells of the controls are named by their parameters' IDs (the editor
-// checks these against the processor's when it compiles).
+// The cells of the controls are named by their parameters' IDs (paramIds,
+// and these for the effects); the layout's own cells are named here.
 namespace cell
 {
-inline constexpr const char* random = "random";
-inline constexpr const char* freq = "freq";
-inline constexpr const char* slices = "slices";
-inline constexpr const char* length = "length";
-inline constexpr const char* lock = "lock";
-inline constexpr const char* feedback = "feedback";
-inline constexpr const char* smooth = "smooth";
-inline constexpr const char* mix = "mix";
-
 // The banner of the grid section, which holds the slice strip.
 inline constexpr const char* strip = "wave";
 
@@ -70,13 +62,14 @@ inline qv::layout::Spec spec()
     using qv::layout::RowKind;
     using qv::layout::UnitClass;
 
-    Band order ("order", "Order", { row (RowKind::large, UnitClass::large, { item (cell::random, Kind::knob) }) });
+    Band order ("order", "Order", { row (RowKind::large, UnitClass::large, { item (paramIds::random, Kind::knob) }) });
 
-    Band grid ("grid", "Grid",
-               { row (RowKind::spread, UnitClass::large,
-                      { item (cell::freq, Kind::box, caption::freq), item (cell::slices, Kind::box, caption::slices),
-                        item (cell::length, Kind::box, caption::length), item (cell::lock, Kind::button) }) },
-               cell::strip);
+    Band grid (
+        "grid", "Grid",
+        { row (RowKind::spread, UnitClass::large,
+               { item (paramIds::freq, Kind::box, caption::freq), item (paramIds::slices, Kind::box, caption::slices),
+                 item (paramIds::length, Kind::box, caption::length), item (paramIds::lock, Kind::button) }) },
+        cell::strip);
     grid.stretch = true;
 
     Band fx ("fx", "FX Matrix", {});
@@ -93,8 +86,8 @@ inline qv::layout::Spec spec()
 
     Band output ("output-section", "Output",
                  { row (RowKind::medium, UnitClass::medium,
-                        { item (cell::feedback, Kind::knob), item (cell::smooth, Kind::knob) }),
-                   row (RowKind::medium, UnitClass::medium, { item (cell::mix, Kind::knob) }) });
+                        { item (paramIds::feedback, Kind::knob), item (paramIds::smooth, Kind::knob) }),
+                   row (RowKind::medium, UnitClass::medium, { item (paramIds::mix, Kind::knob) }) });
 
     qv::layout::Spec result;
     result.title = "Tessel";
@@ -118,8 +111,8 @@ inline void adjust (qv::layout::Result& result)
     {
         if (solved.name == cell::strip)
             solved.h = stripHeight;
-        else if (solved.name == cell::freq || solved.name == cell::slices || solved.name == cell::length
-                 || solved.name == cell::lock)
+        else if (solved.name == paramIds::freq || solved.name == paramIds::slices || solved.name == paramIds::length
+                 || solved.name == paramIds::lock)
             solved.y += gridControlsDrop;
     }
     for (auto& solved : result.captions)

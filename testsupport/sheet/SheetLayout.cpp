@@ -32,10 +32,10 @@ struct Control
 };
 
 const Control knobs[] = {
-    { editorlayout::cell::random, "Random Order", 0.65 },
-    { editorlayout::cell::feedback, "Feedback", 0.35 },
-    { editorlayout::cell::smooth, "Smooth", 0.2 },
-    { editorlayout::cell::mix, "Dry/Wet", 1.0 },
+    { paramIds::random, "Random Order", 0.65 },
+    { paramIds::feedback, "Feedback", 0.35 },
+    { paramIds::smooth, "Smooth", 0.2 },
+    { paramIds::mix, "Dry/Wet", 1.0 },
 };
 
 // The effect columns' chance and intensity knobs, at values that differ
@@ -121,9 +121,9 @@ Part editorLayout()
         }
 
         const Choice choices[] = {
-            { editorlayout::cell::freq, { "1/32", "1/16", "1/8", "1/4" }, 2 },
-            { editorlayout::cell::slices, { "2", "4", "8", "16" }, 3 },
-            { editorlayout::cell::length, { "1/32", "1/16", "1/8", "1/4" }, 1 },
+            { paramIds::freq, { "1/32", "1/16", "1/8", "1/4" }, 2 },
+            { paramIds::slices, { "2", "4", "8", "16" }, 3 },
+            { paramIds::length, { "1/32", "1/16", "1/8", "1/4" }, 1 },
         };
         for (const auto& choice : choices)
         {
@@ -135,10 +135,10 @@ Part editorLayout()
         }
 
         auto lock = std::make_unique<juce::TextButton> ("Lock");
-        lock->setName (editorlayout::cell::lock);
+        lock->setName (paramIds::lock);
         lock->setClickingTogglesState (true);
         lock->setToggleState (true, juce::dontSendNotification);
-        qv::layout::tag (*lock, editorlayout::cell::lock);
+        qv::layout::tag (*lock, paramIds::lock);
         controls.push_back (std::move (lock));
 
         shell.setLookAndFeel (&stage.lf);
