@@ -1,8 +1,8 @@
 #include "TesselEditor.h"
 
 #include "EditorBackdrop.h"
-#include "ParameterIds.h"
 #include "TesselProcessor.h"
+#include "VaryModel.h"
 #include "help/HelpText.h"
 #include "layout/HeaderPlacement.h"
 #include "layout/LayoutPainter.h"
@@ -11,34 +11,12 @@
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 #include "theme/Panels.h"
-#include "vary/VaryBinding.h"
 
 namespace
 {
 const juce::Colour accent { 0xffa596d6 };
 const juce::Colour unlitEffectLabel = qv::theme::dimText.interpolatedWith (qv::theme::labelText, 0.55f);
-
-// The chance knobs are medium knobs in the effect columns' 64 px cells.
-constexpr qv::KnobGeometry chanceGeometry { 46.0f, 64.0f, 90.0f, 4.0f, 53.0f, 14.0f, 70.0f, 17.0f };
 } // namespace
-
-FxRow::FxRow() : chance ("Chance", qv::KnobRole::small), amount ("Intensity", qv::KnobRole::small) {}
-
-FxRow::~FxRow()
-{
-    amountAttachment.reset();
-    chanceAttachment.reset();
-}
-
-juce::String TesselEditor::percentText (double value) { return juce::String (juce::roundToInt (value * 100.0)) + " %"; }
-
-juce::String TesselEditor::millisecondsText (double value) { return juce::String (value, 1) + " ms"; }
-
-juce::String TesselEditor::hoverText (int fxIndex, double value)
-{
-    return juce::String (fxLabels[(size_t) juce::jlimit (0, numFx - 1, fxIndex)]) + " Intensity  "
-           + juce::String (value * 100.0, 2) + " %";
-}
 
 void TesselEditor::setScaleFactor (float newScale)
 {
@@ -51,13 +29,7 @@ TesselEditor::TesselEditor (TesselProcessor& p) :
     processorRef (p),
     lookAndFeel (accent),
     prevPresetButton ("Previous preset", qv::IconButton::Icon::chevronUp),
-    nextPresetButton ("Next preset", qv::IconButton::Icon::chevronDown),
-    lockButton ("Lock Length"),
-    randomKnob ("Random Order", qv::KnobRole::large),
-    mixKnob ("Dry/Wet", qv::KnobRole::medium),
-    feedbackKnob ("Feedback", qv::KnobRole::medium),
-    smoothKnob ("Smooth", qv::KnobRole::medium),
-    sliceStrip (p)
+    nextPresetButton ("Next preset", qv::IconButton::Icon::chevronDown)
 {
     setLookAndFeel (&lookAndFeel);
 
@@ -73,47 +45,19 @@ TesselEditor::TesselEditor (TesselProcessor& p) :
     addAndMakeVisible (prevPresetButton);
     addAndMakeVisible (nextPresetButton);
 
-    attachCombo (freqBox, paramIds::freq, divisionChoices, freqAttachment);
-    attachCombo (lengthBox, paramIds::length, divisionChoices, lengthAttachment);
-    attachCombo (slicesBox, paramIds::slices, sliceChoices, slicesAttachment);
-
-    lockButton.setClickingTogglesState (true);
-    lockAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processorRef.apvts, paramIds::lock, lockButton);
-    qv::layout::tag (lockButton, paramIds::lock, {});
-    addAndMakeVisible (lockButton);
-
-    attachKnob (randomKnob, paramIds::random, randomAttachment);
-    attachKnob (mixKnob, paramIds::mix, mixAttachment);
-    attachKnob (feedbackKnob, paramIds::feedback, feedbackAttachment);
-    attachKnob (smoothKnob, paramIds::smooth, smoothAttachment);
-
-    for (int i = 0; i < numFx; ++i)
-    {
-        auto& row = fxRows[(size_t) i];
-        row.chance.setRole (qv::KnobRole::medium);
-        row.chance.geometry = chanceGeometry;
-        row.chance.resized();
-        row.chance.repaint();
-        attachKnob (row.chance, fxChanceId (i), row.chanceAttachment);
-        attachKnob (row.amount, fxAmountId (i), row.amountAttachment);
-    }
-
-    // The readout keeps the mono face that resized gives it, so its digits
-    // stay in place while a knob turns.
-    fxHoverLabel.getProperties().set (qv::property::ownFont, true);
-    fxHoverLabel.setJustificationType (juce::Justification::centredRight);
-    fxHoverLabel.setColour (juce::Label::textColourId, qv::theme::cream);
-    fxHoverLabel.setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (fxHoverLabel);
+    // The sections' controls join the window in this order, which is also
+    // the order in which they are attached to their parameters.
+    grid.attachControls();
+    order.attachControls();
+    output.attachControls();
+    fx.attachControls();
 
     sectionActions = {
-        { "grid",
-          { "New Random Order (30-100 %) and a new slice count", [this] { processorRef.randomiseSlicing(); } } },
-        { "fx", { "Random effect chances and intensities", [this] { processorRef.randomiseFx(); } } },
+        { "grid", grid.diceAction() },
+        { "fx", fx.diceAction() },
     };
 
-    addAndMakeVisible (sliceStrip);
+    grid.showSliceStrip();
 
     const auto& divisions = qv::vary::divisions();
     for (size_t i = 0; i < divisions.size(); ++i)
@@ -149,54 +93,11 @@ TesselEditor::~TesselEditor()
 
 qv::KnobWithLabel& TesselEditor::getKnob (const juce::String& parameterId) noexcept
 {
-    if (parameterId == paramIds::mix)
-        return mixKnob;
-    if (parameterId == paramIds::feedback)
-        return feedbackKnob;
-    if (parameterId == paramIds::smooth)
-        return smoothKnob;
-    for (int i = 0; i < numFx; ++i)
-    {
-        if (parameterId == fxChanceId (i))
-            return fxRows[(size_t) i].chance;
-        if (parameterId == fxAmountId (i))
-            return fxRows[(size_t) i].amount;
-    }
-    return randomKnob;
-}
-
-void TesselEditor::attachKnob (qv::KnobWithLabel& knob, const juce::String& parameterID,
-                               std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment)
-{
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processorRef.apvts,
-                                                                                         parameterID, knob.slider);
-
-    if (auto* parameter = processorRef.apvts.getParameter (parameterID))
-    {
-        knob.slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()));
-        const auto name = parameter->getName (64);
-        qv::setHelp (knob, name, qv::helpTextFor (name));
-    }
-
-    knob.slider.textFromValueFunction = parameterID == paramIds::smooth ? &millisecondsText : &percentText;
-    knob.slider.updateText();
-    qv::layout::tag (knob, parameterID, {});
-    qv::vary::bind (knob.slider, processorRef.vary, parameterID, {});
-    addAndMakeVisible (knob);
-}
-
-void TesselEditor::attachCombo (juce::ComboBox& box, const juce::String& parameterID, const juce::StringArray& items,
-                                std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment)
-{
-    box.addItemList (items, 1);
-    box.getProperties().set (qv::property::boxed, true);
-    box.setJustificationType (juce::Justification::centred);
-    attachment =
-        std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processorRef.apvts, parameterID, box);
-    qv::layout::tag (box, parameterID, {});
-    if (auto* parameter = processorRef.apvts.getParameter (parameterID))
-        qv::setHelp (box, parameter->getName (40), {});
-    addAndMakeVisible (box);
+    if (auto* knob = output.findKnob (parameterId))
+        return *knob;
+    if (auto* knob = fx.findKnob (parameterId))
+        return *knob;
+    return order.getRandomKnob();
 }
 
 void TesselEditor::stepPreset (int delta)
@@ -240,38 +141,15 @@ void TesselEditor::resized()
     varyRateBox.setBounds (header.rightBox.withWidth (juce::roundToInt (88.0f * k)));
     qv::layout::placeStepper (header.presetBox, prevPresetButton, nextPresetButton, presetBox);
 
-    qv::layout::place (layout, freqBox, paramIds::freq, k);
-    qv::layout::place (layout, lengthBox, paramIds::length, k);
-    qv::layout::place (layout, slicesBox, paramIds::slices, k);
-    qv::layout::place (layout, lockButton, paramIds::lock, k);
-    qv::layout::place (layout, randomKnob, paramIds::random, k);
-    qv::layout::place (layout, mixKnob, paramIds::mix, k);
-    qv::layout::place (layout, feedbackKnob, paramIds::feedback, k);
-    qv::layout::place (layout, smoothKnob, paramIds::smooth, k);
-
-    sliceStrip.scale = k;
-    sliceStrip.repaint();
-    qv::layout::place (layout, sliceStrip, "wave", k);
-
-    fxHoverLabel.setFont (qv::theme::makeFont (qv::theme::monoTypeface(), 11.0f * k, juce::Font::plain));
-    if (const auto* fx = layout.findSection ("fx"))
-    {
-        const auto available = juce::jmax (0.0f, fx->w - 34.0f);
-        const auto width = juce::jmin (available, 225.0f);
-        fxHoverLabel.setBounds (juce::roundToInt ((fx->x + available - width) * k), juce::roundToInt (fx->y * k),
-                                juce::roundToInt (width * k), juce::roundToInt (24.0f * k));
-    }
-
-    for (int i = 0; i < numFx; ++i)
-    {
-        qv::layout::place (layout, fxRows[(size_t) i].chance, fxChanceId (i), k);
-        qv::layout::place (layout, fxRows[(size_t) i].amount, fxAmountId (i), k);
-    }
+    grid.place (layout, k);
+    order.place (layout, k);
+    output.place (layout, k);
+    fx.place (layout, k);
 }
 
 void TesselEditor::timerCallback()
 {
-    lengthBox.setEnabled (! lockButton.getToggleState());
+    grid.followLock();
 
     // What the processor changed by itself (a host's program change, a
     // restored state); a choice on its way is left to arrive.
@@ -279,30 +157,13 @@ void TesselEditor::timerCallback()
     if (presetMirror.follow (processorRef.getCurrentProgram() + 1))
         resized();
 
-    refreshHoverReadout();
+    fx.refreshHoverReadout();
 
     if (const auto playingFlags = processorRef.engine.uiFxFlags.load(); playingFlags != fxBadgeMask)
     {
         fxBadgeMask = playingFlags;
         repaint();
     }
-}
-
-void TesselEditor::refreshHoverReadout()
-{
-    juce::String text;
-    for (int i = 0; i < numFx; ++i)
-    {
-        auto& slider = fxRows[(size_t) i].amount.slider;
-        const bool hovered = slider.isMouseOverOrDragging();
-        if (hovered || slider.hasKeyboardFocus (false))
-        {
-            text = hoverText (i, slider.getValue());
-            if (hovered)
-                break;
-        }
-    }
-    fxHoverLabel.setText (text, juce::dontSendNotification);
 }
 
 namespace

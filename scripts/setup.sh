@@ -11,7 +11,7 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev libclang-rt-19-dev clang-format
-    xvfb xauth twm xdotool git
+    xvfb xauth twm xdotool git patch
 )
 
 install_missing_packages "${packages[@]}"

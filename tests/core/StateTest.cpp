@@ -6,7 +6,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <map>
 
 namespace
 {
@@ -177,48 +176,6 @@ TEST (State, RoundTripRestoresParametersRangesAndRateAndSavesTheSameBytes)
     EXPECT_TRUE (everythingInRange (target));
 }
 
-TEST (State, FreshInstanceSavesEverydayChopDarkThemeAndAnEmptyVary)
-{
-    TesselProcessor processor;
-    const auto block = save (processor);
-
-    // The envelope: "VC2!", the text length, the text on one line, a zero byte.
-    ASSERT_GT (block.getSize(), 9u);
-    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
-    EXPECT_EQ (bytes[0], 0x56);
-    EXPECT_EQ (bytes[1], 0x43);
-    EXPECT_EQ (bytes[2], 0x32);
-    EXPECT_EQ (bytes[3], 0x21);
-    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
-    EXPECT_EQ (bytes[block.getSize() - 1], 0);
-    const juce::String text (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (bytes + 8)));
-    EXPECT_FALSE (text.containsChar ('\n'));
-    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tessel ")) << text;
-
-    const auto xml = xmlOf (block);
-    ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getTagName(), "Tessel");
-    EXPECT_TRUE (xml->getBoolAttribute ("darkTheme"));
-
-    std::map<juce::String, double> values;
-    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
-        values[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
-    EXPECT_EQ (values.size(), 26u);
-    EXPECT_EQ (values["freq"], 3.0);
-    EXPECT_EQ (values["length"], 3.0);
-    EXPECT_EQ (values["slices"], 4.0);
-    EXPECT_EQ (values["lock"], 1.0);
-    EXPECT_NEAR (values["random"], 0.6, 1.0e-6);
-    EXPECT_NEAR (values["pan_amt"], 0.6, 1.0e-6);
-    EXPECT_NEAR (values["smooth"], 5.0, 1.0e-6);
-
-    auto* vary = xml->getChildByName ("VARY");
-    ASSERT_NE (vary, nullptr);
-    EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 1), vary) << "VARY is the last child";
-    EXPECT_EQ (vary->getNumAttributes(), 0);
-    EXPECT_EQ (vary->getNumChildElements(), 0);
-}
-
 TEST (State, VaryRangesAndRateAreSavedInParameterOrderAndRestored)
 {
     TesselProcessor processor;
@@ -247,24 +204,6 @@ TEST (State, VaryRangesAndRateAreSavedInParameterOrderAndRestored)
     EXPECT_EQ (other.vary.ranges[0].load(), 0.0f);
     EXPECT_EQ (other.vary.rateIndex.load(), 10);
     EXPECT_EQ (other.vary.activeCount.load(), 2);
-}
-
-TEST (State, RootNameIsMatchedIgnoringCaseAndSavedAsTessel)
-{
-    for (auto* root : { "TESSEL", "tessel", "tEsSeL" })
-    {
-        auto xml = xmlOf (otherState());
-        xml->setTagName (root);
-
-        TesselProcessor processor;
-        load (processor, envelope (*xml));
-        EXPECT_FLOAT_EQ (rawValue (processor, "random"), 0.83f) << root;
-        EXPECT_EQ (processor.vary.rateIndex.load(), 10) << root;
-
-        EXPECT_TRUE (processor.apvts.state.hasType ("Tessel")) << root;
-        EXPECT_EQ (xmlOf (save (processor))->getTagName(), "Tessel") << root;
-        EXPECT_EQ (save (processor), otherState()) << root;
-    }
 }
 
 TEST (State, StateWithoutVaryClearsRangesAndResetsTheRate)

@@ -1,5 +1,4 @@
 #include "SliceStrip.h"
-#include "PictureFiles.h"
 #include "TesselProcessor.h"
 
 #include <gtest/gtest.h>
@@ -294,38 +293,6 @@ TEST_F (SliceStripTest, StripsTooSmallOrAbsurdDrawNothing)
             for (int x = 0; x < 640 && nothing; ++x)
                 nothing = image.getPixelAt (x, y).getAlpha() == 0;
         EXPECT_TRUE (nothing) << c.width << " x " << c.height << " at " << c.scale;
-    }
-}
-
-// A picture of the strip to look at, written as slice-strip@<k>x.png into the
-// folder named by ONDREL_PICTURES_DIR: eight slices of decaying hits, the
-// third playing.
-TEST_F (SliceStripTest, Pictures)
-{
-    const auto folder = sheet::previewFolder();
-    if (folder == juce::File())
-        GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the pictures";
-
-    const auto length = 64 * CaptureStore::peakBlock;
-    for (int b = 0; b < processor.engine.peakCount; ++b)
-    {
-        const auto withinHit = (float) (b % 16) / 16.0f;
-        plantPeak (b, 0.08f + 0.85f * std::exp (-4.0f * withinHit) * (b % 64 < 32 ? 1.0f : 0.6f));
-    }
-
-    for (const float k : { 1.0f, 2.0f })
-    {
-        strip.setSize (juce::roundToInt (632 * k), juce::roundToInt (60 * k));
-        strip.scale = k;
-        publish (8, length, 0, 2, 0.4f);
-        juce::Image image (juce::Image::ARGB, strip.getWidth() + 20, strip.getHeight() + 20, true);
-        juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xff1d1c1f));
-        g.setOrigin (10, 10);
-        strip.paintEntireComponent (g, false);
-
-        const auto file = folder.getChildFile ("slice-strip@" + juce::String ((int) k) + "x.png");
-        ASSERT_TRUE (sheet::writePng (image, file)) << file.getFullPathName();
     }
 }
 

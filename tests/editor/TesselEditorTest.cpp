@@ -5,7 +5,6 @@
 #include "MessageLoop.h"
 #include "PaintTesting.h"
 #include "ParameterIds.h"
-#include "PictureFiles.h"
 #include "TesselProcessor.h"
 #include "layout/LayoutPlacement.h"
 #include "properties/ComponentProperties.h"
@@ -224,6 +223,42 @@ TEST_F (TesselEditorTest, EveryControlSitsInItsCellAtTheDesignSizeAndAtTheResize
     }
 }
 
+// Tab goes through the window's controls row by row across the sections,
+// as JUCE orders the children of one parent by their position: the sections
+// show their controls in the window itself, so the lock button comes before
+// the boxes beside it and the Output knobs between the effect matrix's rows.
+TEST_F (TesselEditorTest, TabGoesRowByRowAcrossTheSections)
+{
+    processor.apvts.getParameter (paramIds::lock)->setValueNotifyingHost (0.0f);
+    editor->refresh(); // the length box takes the focus while the length is free
+
+    const auto describe = [this] (juce::Component* c)
+    {
+        if (c == &editor->getPresetBox())
+            return juce::String ("preset");
+        if (c == &editor->getVaryRateBox())
+            return juce::String ("vary rate");
+        for (auto* a = c; a != nullptr && a != editor.get(); a = a->getParentComponent())
+            if (const auto cell = a->getProperties()[qv::property::layoutCell].toString(); cell.isNotEmpty())
+                return cell;
+        return c->getName();
+    };
+    juce::StringArray visited;
+    for (auto* c : editor->createKeyboardFocusTraverser()->getAllComponents (editor.get()))
+        visited.add (describe (c));
+
+    juce::StringArray expected;
+    expected.addArray ({ "Previous preset", "preset", "Next preset", "vary rate" }); // the header
+    expected.addArray ({ "order$dice", "grid$dice", "random", "lock", "freq", "slices", "length" }); // band 1
+    expected.addArray ({ "fx$dice", "output-section$dice", "feedback", "smooth" }); // band 2's dice, Output's first row
+    for (int i = 0; i < numFx; ++i)
+        expected.add (fxChanceId (i));
+    expected.add ("mix");
+    for (int i = 0; i < numFx; ++i)
+        expected.add (fxAmountId (i));
+    EXPECT_EQ (visited.joinIntoString (", "), expected.joinIntoString (", "));
+}
+
 TEST_F (TesselEditorTest, HoverTextOfEachIntensityKnob)
 {
     struct Case
@@ -240,14 +275,14 @@ TEST_F (TesselEditorTest, HoverTextOfEachIntensityKnob)
         { fxCrush, 0.75f, "Bitcrush Intensity  75.00 %" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (TesselEditor::hoverText (c.fx, c.value), c.text);
+        EXPECT_EQ (FxSection::hoverText (c.fx, c.value), c.text);
 
     // What the readout reads is the knob's value, which follows its parameter
     // (in whole percent steps).
     for (int i = 0; i < numFx; ++i)
     {
         processor.apvts.getParameter (fxAmountId (i))->setValueNotifyingHost ((float) (i + 1) / 10.0f);
-        EXPECT_EQ (TesselEditor::hoverText (i, editor->getFxRow (i).amount.slider.getValue()),
+        EXPECT_EQ (FxSection::hoverText (i, editor->getFxRow (i).amount.slider.getValue()),
                    juce::String (fxLabels[(size_t) i]) + " Intensity  " + juce::String ((i + 1) * 10) + ".00 %");
     }
 }
@@ -381,10 +416,10 @@ TEST_F (TesselEditorTest, TheResizeCornerLeavesTheHelpStripsGripAsItIs)
 
 TEST_F (TesselEditorTest, KnobValueTexts)
 {
-    EXPECT_EQ (TesselEditor::percentText (0.5), "50 %");
-    EXPECT_EQ (TesselEditor::percentText (0.125), "12 %");
-    EXPECT_EQ (TesselEditor::millisecondsText (5.0), "5.0 ms");
-    EXPECT_EQ (TesselEditor::millisecondsText (0.5), "0.5 ms");
+    EXPECT_EQ (EditorSection::percentText (0.5), "50 %");
+    EXPECT_EQ (EditorSection::percentText (0.125), "12 %");
+    EXPECT_EQ (EditorSection::millisecondsText (5.0), "5.0 ms");
+    EXPECT_EQ (EditorSection::millisecondsText (0.5), "0.5 ms");
 
     auto& smooth = editor->getKnob (paramIds::smooth).slider;
     EXPECT_TRUE (smooth.getTextFromValue (5.0).endsWith (" ms"));
@@ -765,7 +800,7 @@ TEST_F (TesselEditorTest, PresetNameInTheMediumFaceAndReadoutInTheMonoFace)
     {
         SCOPED_TRACE ("scale " + juce::String (k));
         editor->setSize (824 * k, 456 * k);
-        readout.setText (TesselEditor::hoverText (fxTape, 0.4567), juce::dontSendNotification);
+        readout.setText (FxSection::hoverText (fxTape, 0.4567), juce::dontSendNotification);
         ASSERT_EQ (name->getText(), "Everyday Chop");
 
         const auto size = (float) k;
@@ -798,28 +833,5 @@ TEST_F (TesselEditorTest, PresetNameInTheMediumFaceAndReadoutInTheMonoFace)
         EXPECT_EQ (box.getWidth(), juce::roundToInt (font.getStringWidthFloat (name->getText()) + 16.0f * s));
         EXPECT_EQ (editor->getPreviousPresetButton().getRight(), box.getX());
         EXPECT_EQ (editor->getNextPresetButton().getX(), box.getRight());
-    }
-}
-
-// A picture of the whole window to look at, written as editor@<k>x.png into
-// the folder named by ONDREL_PICTURES_DIR.
-TEST_F (TesselEditorTest, Pictures)
-{
-    const auto folder = sheet::previewFolder();
-    if (folder == juce::File())
-        GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the pictures";
-
-    processor.engine.uiFxFlags.store (fxFlag (fxStretch) | fxFlag (fxTape));
-    processor.engine.uiCurrentSlice.store (2);
-    processor.engine.uiProgress.store (0.4f);
-    editor->refresh();
-
-    for (const int k : { 1, 2 })
-    {
-        editor->setSize (824 * k, 456 * k);
-        editor->getSliceStrip().tick (0.0);
-        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        const auto file = folder.getChildFile ("editor@" + juce::String (k) + "x.png");
-        ASSERT_TRUE (sheet::writePng (image, file)) << file.getFullPathName();
     }
 }

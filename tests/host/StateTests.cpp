@@ -1,5 +1,9 @@
 #include "HostReadback.h"
 
+#include <cstring>
+#include <map>
+#include <string>
+
 namespace
 {
 constexpr int numPluginParameters = 26;
@@ -68,33 +72,71 @@ juce::StringPairArray pairs (std::initializer_list<std::pair<const char*, const 
 
 TEST (State, AFreshInstanceSavesEverydayChopDarkThemeAndAnEmptyVary)
 {
+    // What the bundle saves, as the processor wrote it inside the host's
+    // state: so a change made while the host sets the instance up shows too.
     auto instance = hosttest::newInstance();
     ASSERT_NE (instance, nullptr);
+    const auto block = hoststate::componentState (hosttest::stateOf (*instance));
 
-    const auto xml = pluginXmlOf (*instance);
+    // The processor's envelope: "VC2!", the text length, the text on one
+    // line, a zero byte. After it comes only the trailer JUCE's VST3 client
+    // adds: eight zero bytes, its private data, that data's size and
+    // "JUCEPrivateData".
+    ASSERT_GT (block.getSize(), 9u);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    const auto envelope = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4) + 9;
+    ASSERT_LE (envelope, block.getSize());
+    EXPECT_EQ (bytes[envelope - 1], 0);
+
+    const std::string marker = "JUCEPrivateData";
+    const auto trailer = block.getSize() - envelope;
+    ASSERT_GT (trailer, marker.size() + sizeof (juce::uint64));
+    EXPECT_EQ (std::string (reinterpret_cast<const char*> (bytes) + block.getSize() - marker.size(), marker.size()),
+               marker);
+    juce::uint64 privateSize = 0;
+    std::memcpy (&privateSize, bytes + block.getSize() - marker.size() - sizeof (privateSize), sizeof (privateSize));
+    EXPECT_EQ (sizeof (privateSize) + juce::ByteOrder::swapIfBigEndian (privateSize) + sizeof (privateSize)
+                   + marker.size(),
+               trailer)
+        << "nothing between the envelope and the client's trailer";
+
+    const juce::String text (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (bytes + 8)));
+    EXPECT_FALSE (text.containsChar ('\n'));
+    EXPECT_FALSE (text.containsChar ('\r'));
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tessel ")) << text;
+
+    const auto xml = hoststate::pluginXml (block);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "Tessel");
     EXPECT_TRUE (xml->getBoolAttribute ("darkTheme"));
 
-    struct Case
+    // A PARAM child for each parameter, then VARY, empty.
+    ASSERT_EQ (xml->getNumChildElements(), numPluginParameters + 1);
+    std::map<juce::String, double> values;
+    for (int i = 0; i < numPluginParameters; ++i)
     {
-        const char* id;
-        double value;
-    };
-    for (const auto& c : { Case { "freq", 3 }, Case { "lock", 1 }, Case { "slices", 4 }, Case { "random", 0.6 },
-                           Case { "smooth", 5 }, Case { "pan_amt", 0.6 }, Case { "crush_chance", 0 } })
-    {
-        auto* param = xml->getChildByAttribute ("id", c.id);
-        ASSERT_NE (param, nullptr) << c.id;
-        EXPECT_EQ (param->getTagName(), "PARAM");
-        EXPECT_NEAR (param->getDoubleAttribute ("value"), c.value, 1.0e-5) << c.id;
+        auto* param = xml->getChildElement (i);
+        EXPECT_EQ (param->getTagName(), "PARAM") << i;
+        values[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
     }
+    EXPECT_EQ (values.size(), (size_t) numPluginParameters) << "each ID once";
+    EXPECT_EQ (values["freq"], 3.0);
+    EXPECT_EQ (values["length"], 3.0);
+    EXPECT_EQ (values["slices"], 4.0);
+    EXPECT_EQ (values["lock"], 1.0);
+    EXPECT_EQ (values["crush_chance"], 0.0);
+    EXPECT_NEAR (values["random"], 0.6, 1.0e-6);
+    EXPECT_NEAR (values["pan_amt"], 0.6, 1.0e-6);
+    EXPECT_NEAR (values["smooth"], 5.0, 1.0e-6);
 
-    auto* vary = xml->getChildByName ("VARY");
-    ASSERT_NE (vary, nullptr);
-    EXPECT_EQ (vary, xml->getChildElement (xml->getNumChildElements() - 1));
+    auto* vary = xml->getChildElement (numPluginParameters);
+    ASSERT_TRUE (vary->hasTagName ("VARY"));
     EXPECT_EQ (vary->getNumAttributes(), 0);
-    EXPECT_EQ (xml->getNumChildElements(), numPluginParameters + 1);
+    EXPECT_EQ (vary->getNumChildElements(), 0);
 }
 
 TEST (State, AStateCarriesTheParametersToAnotherInstance)
@@ -129,22 +171,6 @@ TEST (State, AStateCarriesTheParametersToAnotherInstance)
     EXPECT_NEAR (xml->getChildByAttribute ("id", "mix")->getDoubleAttribute ("value"), 0.37, 1.0e-5);
 }
 
-TEST (State, ASaveAfterALoadGivesTheBlobThatWasLoaded)
-{
-    auto source = hosttest::newInstance();
-    auto target = hosttest::newInstance();
-    ASSERT_NE (source, nullptr);
-    ASSERT_NE (target, nullptr);
-
-    hosttest::chooseProgram (*source, 2);
-    hosttest::setPlain (*source, "feedback", "0.5");
-    const auto blob = hosttest::stateOf (*source);
-
-    hosttest::load (*target, blob);
-    EXPECT_EQ (hosttest::stateOf (*target), blob);
-    EXPECT_EQ (hosttest::stateOf (*target), blob);
-}
-
 TEST (State, TheProgramNumberTravelsWithTheState)
 {
     auto source = hosttest::newInstance();
@@ -157,37 +183,6 @@ TEST (State, TheProgramNumberTravelsWithTheState)
 
     EXPECT_EQ (target->getCurrentProgram(), 5);
     EXPECT_EQ (hosttest::choiceIndex (*target, "freq"), 5); // "Dusty Loop" values came along
-}
-
-TEST (State, VaryRangesAndRateTravelThroughTheState)
-{
-    auto instance = hosttest::newInstance();
-    auto second = hosttest::newInstance();
-    ASSERT_NE (instance, nullptr);
-    ASSERT_NE (second, nullptr);
-
-    hosttest::load (*instance, withVary (*instance, pairs ({ { "mix", "0.25" }, { "qv_rate", "10" } })));
-
-    const auto saved = hosttest::stateOf (*instance);
-    auto xml = hoststate::pluginXml (saved);
-    ASSERT_NE (xml, nullptr);
-
-    auto* vary = xml->getChildByName ("VARY");
-    ASSERT_NE (vary, nullptr);
-    EXPECT_DOUBLE_EQ (vary->getDoubleAttribute ("mix"), 0.25);
-    EXPECT_EQ (vary->getIntAttribute ("qv_rate"), 10);
-    EXPECT_EQ (vary->getNumAttributes(), 2);
-
-    // Exactly one "VARY", the last child, also after saving twice.
-    int varyCount = 0;
-    for (auto* child : xml->getChildIterator())
-        varyCount += child->hasTagName ("VARY") ? 1 : 0;
-    EXPECT_EQ (varyCount, 1);
-    EXPECT_EQ (vary, xml->getChildElement (xml->getNumChildElements() - 1));
-
-    // A second instance loading the re-saved state holds the same ranges.
-    hosttest::load (*second, saved);
-    EXPECT_EQ (hosttest::stateOf (*second), saved);
 }
 
 TEST (State, LoadedVaryValuesAreClamped)
@@ -249,28 +244,38 @@ TEST (State, TheRootNameIsMatchedIgnoringCaseAndOtherwiseIgnored)
         bool accepted;
     };
 
-    for (const auto& c :
-         { Case { "tessel", true }, Case { "TESSEL", true }, Case { "Tessle", false }, Case { "Other", false } })
+    for (const auto& c : { Case { "tessel", true }, Case { "TESSEL", true }, Case { "tEsSeL", true },
+                           Case { "Tessle", false }, Case { "Other", false } })
     {
         SCOPED_TRACE (c.root);
         auto source = hosttest::newInstance();
         auto target = hosttest::newInstance();
+        auto reference = hosttest::newInstance();
         ASSERT_NE (source, nullptr);
         ASSERT_NE (target, nullptr);
+        ASSERT_NE (reference, nullptr);
 
         hosttest::chooseProgram (*source, 8);
-        const auto blob = withVary (*source, pairs ({ { "mix", "0.25" } }), c.root);
-        hosttest::load (*target, blob);
+        const auto vary = pairs ({ { "mix", "0.25" }, { "qv_rate", "10" } });
+        hosttest::load (*reference, withVary (*source, vary));
+        const auto before = hosttest::stateOf (*target);
 
+        hosttest::load (*target, withVary (*source, vary, c.root));
+
+        // Accepted, the state loads as it does under its own name and is
+        // saved under that name; refused, it changes nothing.
         EXPECT_EQ (hosttest::choiceIndex (*target, "freq"), c.accepted ? 0 : 3);
+        EXPECT_EQ (hosttest::stateOf (*target), c.accepted ? hosttest::stateOf (*reference) : before);
         const auto xml = pluginXmlOf (*target);
         ASSERT_NE (xml, nullptr);
-        EXPECT_EQ (xml->getChildByName ("VARY")->hasAttribute ("mix"), c.accepted);
+        EXPECT_EQ (xml->getTagName(), "Tessel");
     }
 }
 
 TEST (State, MalformedBlobsChangeNothing)
 {
+    // Bad blobs as the host hands them over, inside its own state and bare;
+    // the processor's refusal of every kind is StateBadInput's, in core.
     auto instance = hosttest::newInstance();
     ASSERT_NE (instance, nullptr);
     hosttest::setPlain (*instance, "mix", "0.42");
@@ -344,7 +349,10 @@ TEST (State, AfterARestoreTheHostReadsExactlyTheRestoredValues)
 
         hosttest::load (*target, blob);
         EXPECT_TRUE (readback::hostReads (*target, readback::ofState (blob)));
+
+        // Saved again, it is the blob that was loaded, each time.
         EXPECT_EQ (hosttest::stateOf (*target), blob);
+        EXPECT_EQ (hosttest::stateOf (*target), blob) << "and again";
     }
 }
 
@@ -394,7 +402,9 @@ TEST (State, AParameterTheStateDoesNotNameTakesItsDefault)
 TEST (State, WhatANewerVersionSavedSurvivesASaveHere)
 {
     // A project from a newer version, with a knob this version does not know
-    // and a vary range on it, opened and saved here and opened again.
+    // and a vary range on it, opened and saved here and opened again. The
+    // vary ranges and rate come through the host's restore, which may set
+    // parameters of its own meanwhile.
     auto first = hosttest::newInstance();
     auto second = hosttest::newInstance();
     ASSERT_NE (first, nullptr);
@@ -432,5 +442,15 @@ TEST (State, WhatANewerVersionSavedSurvivesASaveHere)
         EXPECT_DOUBLE_EQ (savedVary->getDoubleAttribute ("mix"), 0.25);
         EXPECT_EQ (savedVary->getIntAttribute ("qv_rate"), 10);
         EXPECT_EQ (savedVary->getNumAttributes(), 3);
+
+        // Exactly one VARY, the last child.
+        int varyCount = 0;
+        for (auto* child : saved->getChildIterator())
+            varyCount += child->hasTagName ("VARY") ? 1 : 0;
+        EXPECT_EQ (varyCount, 1);
+        EXPECT_EQ (savedVary, saved->getChildElement (saved->getNumChildElements() - 1));
     }
+
+    // The second instance saves what the first one saved, byte for byte.
+    EXPECT_EQ (hosttest::stateOf (*second), hosttest::stateOf (*first));
 }

@@ -22,24 +22,33 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 limit=${ONDREL_WINE_SECONDS:-100}
 
-# The process and every process it started (Wine's loader starts the
-# Windows program as a child of its own).
-family() {
-    local pid
-    for pid in "$@"; do
-        echo "$pid"
-        family $(pgrep -P "$pid" || true)
+# The processes of this run. Wine starts a Windows program's processes
+# through its server, so they are not all children of this shell's: they are
+# known by a mark in their environment, which Wine hands on to every process
+# a Windows program starts. The prefix's own server and services carry the
+# mark too when this run was the one that started them, but they serve every
+# program in the prefix: only the processes that run the program count.
+run_mark="ONDREL_WINE_RUN=$$-$RANDOM-$(date +%s%N)"
+run_processes() {
+    local environ pid name
+    name=$(basename "$1")
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        grep -qzxF "$run_mark" "$environ" 2> /dev/null \
+            && grep -qaF "$name" "/proc/$pid/cmdline" 2> /dev/null && echo "$pid"
     done
+    return 0
 }
 
 # What the program's processes and the prefix's other Windows programs were
 # doing, on stderr.
 report() {
-    local pid=$1 task
-    shift
+    local pid task
     echo "wine.sh: $* still running after $limit s; what it was doing:"
-    for pid in $(family "$pid"); do
-        echo "  process $pid: $(tr '\0' ' ' < "/proc/$pid/cmdline" 2> /dev/null)"
+    for pid in $(run_processes "$1"); do
+        [ -r "/proc/$pid/cmdline" ] || continue
+        echo "  process $pid: $(tr '\0' ' ' < "/proc/$pid/cmdline")"
         for task in /proc/"$pid"/task/*; do
             [ -r "$task/stat" ] || continue
             echo "    thread $(basename "$task") $(tr -d '\n' < "$task/comm"): state $(cut -d' ' -f3 "$task/stat"), waiting in $(cat "$task/wchan" 2> /dev/null || echo '?')"
@@ -53,15 +62,26 @@ report() {
     timeout 10 xdotool search --onlyvisible --name '.' getwindowname %@ 2>&1 | sed 's/^/    /' || true
 } >&2
 
+# The program runs under Wine's start, which waits for it and ends with its
+# Windows exit code. Run directly, the shell would see the exit status of the
+# program's Unix process instead, and Wine's server kills that process
+# (SIGKILL, status 137) when it has not exited within about half a second of
+# its Windows side ending: on a busy machine the Unix side's teardown of the
+# graphics libraries that JUCE's window loads can take longer than that.
+# start runs the program in the folder it names, so it is given this one.
+executable=$(realpath "$1")
+shift
+folder="Z:${PWD//\//\\}"
+
 timedOut=$(mktemp)
 rm -f "$timedOut"
-wine "$@" &
+env "$run_mark" wine start /wait /b /d "$folder" /unix "$executable" "$@" &
 program=$!
 (
     sleep "$limit" > /dev/null 2>&1
     touch "$timedOut"
-    report "$program" "$@" || true
-    kill -KILL $(family "$program") 2> /dev/null
+    report "$executable" "$@" || true
+    kill -KILL $(run_processes "$executable") 2> /dev/null
 ) &
 watchdog=$!
 status=0
@@ -69,9 +89,9 @@ wait "$program" || status=$?
 if [ -e "$timedOut" ]; then
     wait "$watchdog" 2> /dev/null || true
     rm -f "$timedOut"
-    echo "wine.sh: ended $1 after $limit s" >&2
+    echo "wine.sh: ended $executable after $limit s" >&2
     exit 124
 fi
-kill $(family "$watchdog") 2> /dev/null || true
+kill $(pgrep -P "$watchdog") "$watchdog" 2> /dev/null || true
 wait "$watchdog" 2> /dev/null || true
 exit "$status"

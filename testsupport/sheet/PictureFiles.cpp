@@ -2,12 +2,6 @@
 
 namespace sheet
 {
-juce::File previewFolder()
-{
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("ONDREL_PICTURES_DIR", {});
-    return folder.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (folder);
-}
-
 bool writePng (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();

@@ -8,7 +8,7 @@
 // The toolkit's picture sheet: every knob role and state, every icon in its
 // looks, the help strip and the header and panel painters, laid out in
 // titled panels under a header, as a style sheet of the product. The sheet
-// test compares it with a committed reference, the picture tests write its
+// test compares it with a committed reference, ondrel_pictures writes its
 // parts for a person to look at, and the bench times it. Everything is
 // painted at a scale k (component pixels per design pixel), as an editor of k
 // times its design width paints. Message thread only.

@@ -5,7 +5,6 @@
 #include "vary/VaryBinding.h"
 
 #include "PaintTesting.h"
-#include "PictureFiles.h"
 #include "StubProcessor.h"
 
 #include <limits>
@@ -305,48 +304,6 @@ TEST (KnobWithLabel, BadSizesAndGeometriesPaintNothingOrClamp)
         knob.paint (canvas.g);
         EXPECT_EQ (canvas.isBlank(), c.blank) << c.what;
         EXPECT_GE (knob.slider.getWidth(), 0) << c.what;
-    }
-}
-
-TEST (KnobWithLabelPreview, WritesKnobsWithLabelsForAPersonToLookAt)
-{
-    const auto folder = sheet::previewFolder();
-    if (folder == juce::File())
-        GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the sheet";
-
-    for (const float scale : { 1.0f, 2.0f })
-    {
-        painttest::Canvas canvas (112 * 4 + 84 + 64 * 2, 104, scale, theme::panelTop);
-        float x = 0.0f;
-        const auto place = [&] (int role, int width, int height, int preview, double value, bool enabled)
-        {
-            LabelledKnob k (role, width, height);
-            k.knob.slider.setValue (value, juce::dontSendNotification);
-            k.knob.slider.setEnabled (enabled);
-            k.knob.slider.getProperties().set ("qvKnobPreviewState", preview);
-            if (preview == 0 && role == 0)
-                k.knob.slider.getProperties().set ("qvVaryRange", 0.15);
-
-            juce::Graphics::ScopedSaveState saved (canvas.g);
-            canvas.g.setOrigin (juce::Point<float> (x, 0.0f).toInt());
-            auto& s = k.knob.slider;
-            const auto position = (float) s.valueToProportionOfLength (s.getValue());
-            const auto rotary = s.getRotaryParameters();
-            qv::drawKnob (canvas.g, s.getBounds().toFloat(),
-                          qv::readKnobState (s, position, rotary.startAngleRadians, rotary.endAngleRadians), role);
-            k.knob.paint (canvas.g);
-            x += (float) width;
-        };
-
-        place (0, 112, 104, 0, 42.0, true);
-        place (0, 112, 104, 1, 73.0, true);
-        place (0, 112, 104, 2, 0.0, true);
-        place (0, 112, 104, 0, 60.0, false);
-        place (1, 84, 90, 3, 25.0, true);
-        place (2, 64, 60, 0, 50.0, true);
-        place (2, 64, 60, 1, 88.0, true);
-        sheet::writePng (canvas.image,
-                         folder.getChildFile ("knobs-with-labels@" + juce::String ((int) scale) + "x.png"));
     }
 }
 } // namespace

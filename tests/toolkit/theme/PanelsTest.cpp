@@ -2,8 +2,6 @@
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 
-#include "pictures/PartPictures.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,13 +70,15 @@ juce::Colour over (juce::Colour base, const std::vector<Layer>& layers)
     return juce::Colour (pixel);
 }
 
-// The pixel a linear gradient paints at a proportion of the way along it: the
-// entry of the gradient's own lookup table that the renderer reads there.
-juce::PixelARGB gradientAt (const juce::ColourGradient& gradient, double proportion)
+// What a painter's linear blend from `from` to `to` paints a part t of the
+// way along: the two colours mixed premultiplied, as the renderer mixes them.
+// The tests name the colours a painter must show where its blends start and
+// end, and the points between follow from the geometry.
+juce::PixelARGB along (juce::Colour from, juce::Colour to, double t)
 {
-    juce::HeapBlock<juce::PixelARGB> table;
-    const auto last = gradient.createLookupTable ({}, table) - 1;
-    return table[juce::jlimit (0, last, (int) std::floor (proportion * last))];
+    auto pixel = from.getPixelARGB();
+    pixel.tween (to.getPixelARGB(), (juce::uint32) juce::roundToInt (256.0 * juce::jlimit (0.0, 1.0, t)));
+    return pixel;
 }
 
 int channelDifference (juce::Colour a, juce::Colour b)
@@ -233,28 +233,36 @@ TEST (ThemeHeader, BackgroundRuleTitleAndBrandFollowTheGeometry)
         // The title argument is never drawn.
         EXPECT_TRUE (sameImage (image, header (c, width, height, {}, c.reserved)));
 
-        const juce::ColourGradient background (withAlphaByte (black, 0xa8), 0.0f, 0.0f, withAlphaByte (black, 0x75),
-                                               0.0f, (float) height, false);
+        // The background darkens the backdrop by black at 0xa8 along the top
+        // edge, fading to 0x75 at the bottom edge.
         const auto backgroundAt = [&] (int row)
-        { return over (backdrop, { gradientAt (background, (double) row / height) }); };
+        {
+            return over (backdrop,
+                         { along (withAlphaByte (black, 0xa8), withAlphaByte (black, 0x75), (double) row / height) });
+        };
 
         const auto rule = std::max (1.0f, 0.75f * s);
         const auto firstRuleRow = (int) std::ceil ((float) height - rule);
         const auto lastClearRow = (int) std::floor ((float) height - rule) - 1;
 
-        for (int row : { 0, height / 2, lastClearRow })
+        for (int row : { 0, height / 2, 3 * height / 4, lastClearRow })
             EXPECT_TRUE (pixelNear (image, clearX, row, backgroundAt (row)));
 
-        juce::ColourGradient ruleFill (withAlphaByte (amber, 0), 0.0f, 0.0f, withAlphaByte (amber, 0), (float) width,
-                                       0.0f, false);
-        ruleFill.addColour (0.18, withAlphaByte (amber, 0x4c));
-        ruleFill.addColour (0.82, withAlphaByte (amber, 0x1f));
-
-        for (auto proportion : { 0.0f, 0.18f, 0.5f, 0.82f, 0.999f })
+        // The rule: no amber at the left edge, amber at 0x4c at 0.18 of the
+        // width, halfway between that and 0x1f at the middle, 0x1f at 0.82,
+        // and none again at the right edge.
+        const struct
         {
-            const auto x = (int) (proportion * (float) width);
+            float proportion;
+            int alpha;
+        } rulePoints[] = { { 0.0f, 0 }, { 0.18f, 0x4c }, { 0.5f, (0x4c + 0x1f) / 2 }, { 0.82f, 0x1f }, { 0.999f, 0 } };
+
+        for (const auto& point : rulePoints)
+        {
+            const auto x = (int) (point.proportion * (float) width);
             EXPECT_TRUE (pixelNear (image, x, firstRuleRow,
-                                    over (backgroundAt (firstRuleRow), { gradientAt (ruleFill, (double) x / width) })));
+                                    over (backgroundAt (firstRuleRow), { withAlphaByte (amber, point.alpha) })))
+                << "at " << point.proportion << " of the width";
         }
 
         // A rule 0.75 s thick covers the row above its first whole row in part.
@@ -420,16 +428,17 @@ TEST (ThemePanel, ShadowBodySheenOutlineAndTopLightFollowTheGeometry)
             return layers;
         };
 
-        const juce::ColourGradient body (withAlphaByte (panelTop, 0xe0), 0.0f, (float) y,
-                                         withAlphaByte (panelBottom, 0xf0), 0.0f, (float) (y + h), false);
-        const juce::ColourGradient sheen (withAlphaByte (white, 0x0b), 0.0f, (float) y, withAlphaByte (white, 0), 0.0f,
-                                          (float) y + 26.0f * s, false);
+        // The body: panelTop at 0xe0 along the top edge to panelBottom at
+        // 0xf0 along the bottom edge; over it the sheen, white at 0x0b along
+        // the top edge, gone 26 s below it.
         const auto insideAt = [&] (int row, const std::vector<Layer>& rings)
         {
             auto layers = rings;
-            layers.push_back (gradientAt (body, (double) (row - y) / h));
+            layers.push_back (
+                along (withAlphaByte (panelTop, 0xe0), withAlphaByte (panelBottom, 0xf0), (double) (row - y) / h));
             if ((float) row < (float) y + 26.0f * s)
-                layers.push_back (gradientAt (sheen, (double) (row - y) / (26.0 * s)));
+                layers.push_back (
+                    along (withAlphaByte (white, 0x0b), withAlphaByte (white, 0), (double) (row - y) / (26.0 * s)));
             return over (backdrop, layers);
         };
 
@@ -471,21 +480,22 @@ TEST (ThemePanel, ShadowBodySheenOutlineAndTopLightFollowTheGeometry)
 
         if ((float) w - 2.0f * radius > 0.0f)
         {
-            // The top-edge light along the top row, between the corners.
-            juce::ColourGradient topLight (withAlphaByte (amber, 0), (float) x + radius, 0.0f, withAlphaByte (amber, 0),
-                                           (float) (x + w) - radius, 0.0f, false);
-            topLight.addColour (0.3, withAlphaByte (amber, 0x33));
-            topLight.addColour (0.7, withAlphaByte (amber, 0x14));
+            // The top-edge light along the top row, between the corners:
+            // amber at 0x33 at 0.3 of the way, halfway to 0x14 at the middle,
+            // 0x14 at 0.7.
+            const struct
+            {
+                float proportion;
+                int alpha;
+            } lightPoints[] = { { 0.3f, 0x33 }, { 0.5f, (0x33 + 0x14) / 2 }, { 0.7f, 0x14 } };
 
             if (const auto rings = ringsOver (y))
-                for (auto proportion : { 0.3f, 0.5f, 0.7f })
+                for (const auto& point : lightPoints)
                 {
-                    const auto px = (int) ((float) x + radius + proportion * ((float) w - 2.0f * radius));
-                    const auto expected =
-                        over (insideAt (y, *rings),
-                              { withAlphaByte (white, 0x11),
-                                gradientAt (topLight, ((double) px - x - radius) / ((double) w - 2.0 * radius)) });
-                    EXPECT_TRUE (pixelNear (image, px, y, expected));
+                    const auto px = (int) ((float) x + radius + point.proportion * ((float) w - 2.0f * radius));
+                    const auto expected = over (insideAt (y, *rings),
+                                                { withAlphaByte (white, 0x11), withAlphaByte (amber, point.alpha) });
+                    EXPECT_TRUE (pixelNear (image, px, y, expected)) << "at " << point.proportion << " of the way";
                 }
         }
         else
@@ -545,17 +555,17 @@ TEST (ThemeColumnHeader, ShadowFillOutlineAccentAndTextFollowTheGeometry)
                                                                  theme::displayFont (18.0f * s, 3), s);
                                     });
 
+        // The fill: the colour at 0.3 (lit) or 0.06 along the top edge, at
+        // 0.4 of that along the bottom edge; a lit chip's sheen, white at 0x1a
+        // along the top edge, gone halfway down.
         const auto fillAlpha = c.lit ? 0.3f : 0.06f;
-        const juce::ColourGradient fill (colour.withAlpha (fillAlpha), 0.0f, y, colour.withAlpha (0.4f * fillAlpha),
-                                         0.0f, y + h, false);
-        const juce::ColourGradient sheen (withAlphaByte (white, 0x1a), 0.0f, y, withAlphaByte (white, 0), 0.0f,
-                                          y + h / 2.0f, false);
         const auto shadow = withAlphaByte (black, 0x59);
-        const auto fillAt = [&] (int row) { return gradientAt (fill, ((double) row - y) / h); };
+        const auto fillAt = [&] (int row)
+        { return along (colour.withAlpha (fillAlpha), colour.withAlpha (0.4f * fillAlpha), ((double) row - y) / h); };
         const auto sheenAt = [&] (int row) -> Layer
         {
             if (c.lit && (float) row < y + h / 2.0f)
-                return gradientAt (sheen, ((double) row - y) / (h / 2.0));
+                return along (withAlphaByte (white, 0x1a), withAlphaByte (white, 0), ((double) row - y) / (h / 2.0));
             return juce::Colours::transparentBlack;
         };
 
@@ -983,27 +993,5 @@ TEST (ThemePanelsBadInput, PaintNothingOrClamp)
         const auto image = painted (64, 64, windowBackground, c.paint);
         EXPECT_TRUE (sameImage (image, painted (64, 64, windowBackground, c.expected)));
     }
-}
-
-//==============================================================================
-// The sheet's header, panel and title painters at scale 1 and 2, and the
-// brand large enough to see its strands, written as PNG files into the
-// folder that ONDREL_PICTURES_DIR names, to be looked at.
-TEST (ThemePanelsPreview, WritesPngsWhenAsked)
-{
-    const auto folder = sheet::previewFolder();
-    if (folder == juce::File())
-        GTEST_SKIP() << "set ONDREL_PICTURES_DIR to write the preview";
-
-    writePartPictures (folder, sheet::furniture(), "panels");
-    const auto brand =
-        painted (900, 200, windowBackground,
-                 [] (juce::Graphics& g)
-                 {
-                     theme::drawBrandMark (g, { 20.0f, 30.0f, 320.0f, 120.0f }, markColour);
-                     theme::drawBrandLockup (g, { 340.0f, 70.0f, 540.0f, 40.0f }, withAlphaByte (cream, 0xd1),
-                                             juce::Justification::centredRight);
-                 });
-    EXPECT_TRUE (sheet::writePng (brand, folder.getChildFile ("brand.png")));
 }
 } // namespace

@@ -229,14 +229,16 @@ TEST (IconButton, PillOnlyOnLightSurfacesAboveTwentyPixels)
         const auto image = painttest::paintComponent (button, c.size, c.size, base);
 
         // The pill fills the square less one pixel: its top at y 1, its
-        // bottom at size - 1, its shadow one pixel lower.
+        // bottom at size - 1, its shadow one pixel lower. Its body blends
+        // from one colour along the top to another along the bottom (the
+        // pressed one darker above): row 3 lies 2 of its d rows down.
         const auto d = (float) c.size - 2;
         const auto mid = c.size / 2;
         const bool down = c.state == juce::Button::buttonDown;
-        const auto gradient = juce::ColourGradient::vertical (juce::Colour (down ? 0xff141519 : 0xff2a2b31), 1.0f,
-                                                              juce::Colour (down ? 0xff1d1e22 : 0xff1a1b20), 1.0f + d);
+        const auto top = juce::Colour (down ? 0xff141519 : 0xff2a2b31);
+        const auto bottom = juce::Colour (down ? 0xff1d1e22 : 0xff1a1b20);
         const auto rim = juce::Colour (c.state == juce::Button::buttonNormal ? 0xff2d2e33 : 0xff6a5d50);
-        const auto body = gradient.getColourAtPosition (2.5 / d);
+        const auto body = top.interpolatedWith (bottom, 2.0f / d);
         const auto shadow = base.overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 0x52));
 
         if (c.expectPill)
