@@ -14,5 +14,5 @@ juce::StringArray paramIds::all()
     return ids;
 }
 
-juce::String fxChanceId (int effectIndex) { return juce::String (fxIds[(size_t) effectIndex]) + "_chance"; }
-juce::String fxAmountId (int effectIndex) { return juce::String (fxIds[(size_t) effectIndex]) + "_amt"; }
+juce::String fxChanceId (int effectIndex) { return juce::String (fxIds[(size_t) effectIndex]) + fxChanceSuffix; }
+juce::String fxAmountId (int effectIndex) { return juce::String (fxIds[(size_t) effectIndex]) + fxAmountSuffix; }

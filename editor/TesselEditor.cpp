@@ -8,6 +8,7 @@
 #include "layout/HeaderPlacement.h"
 #include "layout/LayoutPainter.h"
 #include "layout/LayoutPlacement.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 #include "theme/Panels.h"
@@ -16,8 +17,6 @@ namespace
 {
 const juce::Colour accent { 0xffa596d6 };
 const juce::Colour unlitEffectLabel = qv::theme::dimText.interpolatedWith (qv::theme::labelText, 0.55f);
-
-constexpr const char* presetNameProperty = "qvPresetName";
 } // namespace
 
 void TesselEditor::setScaleFactor (float newScale)
@@ -38,7 +37,7 @@ TesselEditor::TesselEditor (TesselProcessor& p) :
     for (int i = 0; i < processorRef.getNumPrograms(); ++i)
         presetBox.addItem (processorRef.getProgramName (i), i + 1);
     presetMirror.show (processorRef.getCurrentProgram() + 1);
-    presetBox.getProperties().set (presetNameProperty, true);
+    presetBox.getProperties().set (qv::property::presetName, true);
     presetBox.setJustificationType (juce::Justification::centred);
     presetBox.onChange = [this] { takePresetChoice(); };
     prevPresetButton.onClick = [this] { stepPreset (-1); };
@@ -64,7 +63,7 @@ TesselEditor::TesselEditor (TesselProcessor& p) :
     const auto& divisions = qv::vary::divisions();
     for (size_t i = 0; i < divisions.size(); ++i)
         varyRateBox.addItem (juce::String ("Vary ") + divisions[i].label, (int) i + 1);
-    varyRateBox.getProperties().set (EditorSection::boxedProperty, true);
+    varyRateBox.getProperties().set (qv::property::boxed, true);
     varyRateBox.setJustificationType (juce::Justification::centred);
     varyRateMirror.show (processorRef.vary.rateIndex.load() + 1);
     varyRateBox.onChange = [this] { takeVaryRateChoice(); };

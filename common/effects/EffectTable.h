@@ -15,5 +15,9 @@ inline constexpr int numFx = 9;
 inline constexpr std::array<const char*, numFx> fxIds { "double", "stretch", "pan",  "reverse", "reverb",
                                                         "filter", "flutter", "tape", "crush" };
 
+// An effect's two parameter IDs are its ID with these endings.
+inline constexpr const char* fxChanceSuffix = "_chance";
+inline constexpr const char* fxAmountSuffix = "_amt";
+
 inline constexpr std::array<const char*, numFx> fxLabels { "Double", "Stretch", "Pan",        "Reverse", "Reverb",
                                                            "Filter", "Flutter", "Tape Drive", "Bitcrush" };

@@ -4,6 +4,7 @@
 #include "TesselProcessor.h"
 #include "help/HelpText.h"
 #include "layout/LayoutPlacement.h"
+#include "properties/ComponentProperties.h"
 #include "vary/VaryBinding.h"
 
 EditorSection::EditorSection (TesselProcessor& processor, juce::Component& windowToShowIn) :
@@ -44,7 +45,7 @@ void EditorSection::attachCombo (juce::ComboBox& box, const juce::String& parame
                                  std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment)
 {
     box.addItemList (items, 1);
-    box.getProperties().set (boxedProperty, true);
+    box.getProperties().set (qv::property::boxed, true);
     box.setJustificationType (juce::Justification::centred);
     attachment =
         std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processorRef.apvts, parameterID, box);

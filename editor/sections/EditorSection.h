@@ -22,9 +22,6 @@ public:
     static juce::String percentText (double value);
     static juce::String millisecondsText (double value);
 
-    // Property that marks a choice box drawn as a box.
-    static constexpr const char* boxedProperty = "qvBoxed";
-
     // What a section's dice button does in place of the shell's randomiser:
     // its help text and its action.
     using DiceAction = std::pair<juce::String, std::function<void()>>;

@@ -4,6 +4,7 @@
 #include "TesselProcessor.h"
 #include "layout/LayoutPlacement.h"
 #include "lookandfeel/LookAndFeel.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 
@@ -49,7 +50,7 @@ void FxSection::attachControls()
 
     // The readout keeps the mono face that place gives it, so its digits
     // stay in place while a knob turns.
-    fxHoverLabel.getProperties().set (qv::LookAndFeel::ownFontProperty, true);
+    fxHoverLabel.getProperties().set (qv::property::ownFont, true);
     fxHoverLabel.setJustificationType (juce::Justification::centredRight);
     fxHoverLabel.setColour (juce::Label::textColourId, qv::theme::cream);
     fxHoverLabel.setInterceptsMouseClicks (false, false);

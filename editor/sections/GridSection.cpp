@@ -1,5 +1,6 @@
 #include "sections/GridSection.h"
 
+#include "EditorLayoutSpec.h"
 #include "ParameterIds.h"
 #include "Tables.h"
 #include "TesselProcessor.h"
@@ -43,5 +44,5 @@ void GridSection::place (const qv::layout::Result& layout, float k)
 
     sliceStrip.scale = k;
     sliceStrip.repaint();
-    qv::layout::place (layout, sliceStrip, "wave", k);
+    qv::layout::place (layout, sliceStrip, editorlayout::cell::strip, k);
 }

@@ -7,6 +7,7 @@
 #include "ParameterIds.h"
 #include "TesselProcessor.h"
 #include "layout/LayoutPlacement.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Fonts.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ juce::Component* controlAt (TesselEditor& editor, const juce::String& cell)
     if (cell == "wave")
         return &editor.getSliceStrip();
     for (auto* child : editor.getChildren())
-        if (child->getProperties()[qv::layout::layoutCellProperty].toString() == cell)
+        if (child->getProperties()[qv::property::layoutCell].toString() == cell)
             return child;
     return nullptr;
 }
@@ -87,17 +88,45 @@ TEST_F (TesselEditorTest, OpensAtItsDesignSizeWithinTheShellsLimits)
     EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 824.0 / 456.0);
 }
 
-TEST_F (TesselEditorTest, LayoutAdjustmentsMoveTheGridControlsAndGrowTheStrip)
+// The window's changes to its solved layout: the strip is where the window
+// tests press on it, the grid's controls and their captions sit below it
+// inside their section, and the chips carry no titles, since the editor
+// draws the effect labels over them.
+TEST_F (TesselEditorTest, AdjustedLayoutMakesRoomForTheStrip)
 {
     const auto result = TesselEditor::buildLayout();
-    EXPECT_EQ (result.width, 824);
-    EXPECT_EQ (result.height, 456);
-    EXPECT_EQ (result.findCell ("wave")->h, 60.0f);
-    EXPECT_EQ (result.findCell ("freq")->y, 145.0f + 8.0f);
-    EXPECT_EQ (result.findCell ("lock")->y, 139.0f + 8.0f);
-    EXPECT_EQ (result.findCell ("random")->y, 75.0f);
+    EXPECT_EQ (result.width, expectedlayout::editorWidth);
+    EXPECT_EQ (result.height, expectedlayout::editorHeight);
+
+    constexpr auto expectedStrip = expectedlayout::sliceStrip;
+    const auto strip = result.findCell ("wave")->bounds();
+    EXPECT_EQ (
+        strip,
+        juce::Rectangle<int> (expectedStrip.x, expectedStrip.y, expectedStrip.width, expectedStrip.height).toFloat());
+
+    const auto* grid = result.findSection ("grid");
+    ASSERT_NE (grid, nullptr);
+    const juce::Rectangle<float> gridArea { grid->x, grid->y, grid->w, grid->h };
+    EXPECT_EQ (grid->cells, juce::StringArray ({ "wave", "freq", "slices", "length", "lock" }));
+    for (const auto& name : grid->cells)
+    {
+        const auto bounds = result.findCell (name)->bounds();
+        EXPECT_TRUE (gridArea.contains (bounds)) << name;
+        if (name != "wave")
+        {
+            EXPECT_GE (bounds.getY(), strip.getBottom()) << name;
+        }
+    }
+
+    ASSERT_EQ (result.captions.size(), 3u);
     for (const auto& caption : result.captions)
-        EXPECT_EQ (caption.y, 131.0f + 8.0f) << caption.text;
+    {
+        const auto* box = result.findCell (caption.text.toLowerCase());
+        ASSERT_NE (box, nullptr) << caption.text;
+        EXPECT_GE (caption.y, strip.getBottom()) << caption.text;
+        EXPECT_EQ (caption.y + caption.h, box->y) << caption.text;
+    }
+
     ASSERT_EQ (result.headers.size(), 9u);
     for (const auto& header : result.headers)
     {
@@ -210,7 +239,7 @@ TEST_F (TesselEditorTest, TabGoesRowByRowAcrossTheSections)
         if (c == &editor->getVaryRateBox())
             return juce::String ("vary rate");
         for (auto* a = c; a != nullptr && a != editor.get(); a = a->getParentComponent())
-            if (const auto cell = a->getProperties()[qv::layout::layoutCellProperty].toString(); cell.isNotEmpty())
+            if (const auto cell = a->getProperties()[qv::property::layoutCell].toString(); cell.isNotEmpty())
                 return cell;
         return c->getName();
     };

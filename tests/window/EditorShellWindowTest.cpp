@@ -1,10 +1,11 @@
 #include "WindowTestSupport.h"
 
+#include "EditorLayoutSpec.h"
+#include "ShellTestSupport.h"
 #include "help/HelpText.h"
-#include "layout/EditorLayout.h"
 #include "layout/LayoutPlacement.h"
 #include "layout/TitleBarText.h"
-#include "shell/ShellTestSupport.h"
+#include "properties/ComponentProperties.h"
 #include "vary/VarySlider.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ class KnobShell : public shelltest::TestShell
 {
 public:
     explicit KnobShell (shelltest::ParameterProcessor& edited) :
-        shelltest::TestShell (edited, qv::layout::solve (editorlayout::editorSpec()))
+        shelltest::TestShell (edited, qv::layout::solve (editorlayout::spec()))
     {
         const struct
         {
@@ -47,8 +48,7 @@ public:
     {
         layoutShell();
         for (auto* knob : std::initializer_list<juce::Slider*> { &feedback, &smooth, &mix, &random })
-            qv::layout::place (layout, *knob, knob->getProperties()[qv::layout::parameterIdProperty].toString(),
-                               getScale());
+            qv::layout::place (layout, *knob, knob->getProperties()[qv::property::parameterId].toString(), getScale());
     }
 
     juce::Button* diceOf (const juce::String& section) const

@@ -7,6 +7,7 @@
 #include "VaryModel.h"
 #include "knob/KnobPainter.h"
 #include "knob/KnobWithLabel.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Palette.h"
 #include "theme/Panels.h"
 
@@ -94,9 +95,9 @@ void writeKnobsWithLabels (Pictures& pictures)
             knob.setBounds (0, 0, width, height);
             knob.slider.setValue (value, juce::dontSendNotification);
             knob.slider.setEnabled (enabled);
-            knob.slider.getProperties().set ("qvKnobPreviewState", preview);
+            knob.slider.getProperties().set (qv::property::knobPreviewState, preview);
             if (preview == 0 && role == 0)
-                knob.slider.getProperties().set ("qvVaryRange", 0.15);
+                knob.slider.getProperties().set (qv::property::varyRange, 0.15);
 
             juce::Graphics::ScopedSaveState saved (g);
             g.setOrigin (juce::Point<float> (x, 0.0f).toInt());

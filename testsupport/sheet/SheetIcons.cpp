@@ -1,5 +1,6 @@
 #include "ToolkitSheet.h"
 
+#include "properties/ComponentProperties.h"
 #include "theme/Theme.h"
 #include "widgets/IconButton.h"
 
@@ -86,7 +87,7 @@ Part iconStates()
             for (int icon = 0; icon < qv::IconButton::numIcons; ++icon)
             {
                 qv::IconButton iconButton (iconNames[icon], (qv::IconButton::Icon) icon);
-                iconButton.getProperties().set (qv::IconButton::pillProperty, look.pill);
+                iconButton.getProperties().set (qv::property::iconPill, look.pill);
                 iconButton.setToggleState (look.toggled, juce::dontSendNotification);
                 iconButton.setEnabled (! look.disabled);
                 iconButton.setState (look.state);

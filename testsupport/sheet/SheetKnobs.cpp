@@ -2,6 +2,7 @@
 
 #include "knob/KnobState.h"
 #include "knob/KnobWithLabel.h"
+#include "properties/ComponentProperties.h"
 
 namespace sheet
 {
@@ -96,11 +97,11 @@ Part knobStates()
                 knob.slider.setValue (role.maximum * look.position, juce::dontSendNotification);
                 knob.slider.setEnabled (look.enabled);
                 auto& properties = knob.slider.getProperties();
-                properties.set (qv::knobProperty::previewState, look.preview);
+                properties.set (qv::property::knobPreviewState, look.preview);
                 if (look.varyRange > 0.0f)
                 {
-                    properties.set (qv::knobProperty::varyRange, look.varyRange);
-                    properties.set (qv::knobProperty::varyLive, look.varyLive);
+                    properties.set (qv::property::varyRange, look.varyRange);
+                    properties.set (qv::property::varyLive, look.varyLive);
                 }
 
                 stage.place (knob, x, top, geometry.cellWidth, height, false,

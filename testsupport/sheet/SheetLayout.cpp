@@ -1,11 +1,11 @@
 #include "ToolkitSheet.h"
 
+#include "EditorLayoutSpec.h"
+#include "ShellTestSupport.h"
 #include "knob/KnobWithLabel.h"
-#include "layout/EditorLayout.h"
 #include "layout/LayoutPainter.h"
 #include "layout/LayoutPlacement.h"
 #include "layout/TitleBarText.h"
-#include "shell/ShellTestSupport.h"
 #include "theme/Palette.h"
 #include "theme/Panels.h"
 
@@ -32,15 +32,15 @@ struct Control
 };
 
 const Control knobs[] = {
-    { "random", "Random Order", 0.65 },
-    { "feedback", "Feedback", 0.35 },
-    { "smooth", "Smooth", 0.2 },
-    { "mix", "Dry/Wet", 1.0 },
+    { paramIds::random, "Random Order", 0.65 },
+    { paramIds::feedback, "Feedback", 0.35 },
+    { paramIds::smooth, "Smooth", 0.2 },
+    { paramIds::mix, "Dry/Wet", 1.0 },
 };
 
 // The effect columns' chance and intensity knobs, at values that differ
 // from column to column.
-double effectValue (size_t effect, bool chance)
+double effectValue (int effect, bool chance)
 {
     const auto step = chance ? 0.37 : 0.61;
     const auto base = chance ? 0.15 : 0.3;
@@ -68,7 +68,7 @@ public:
                            [] (const juce::String& chip) { return chip == "badge-pan" || chip == "badge-tape"; });
 
         // The slice strip is the editor's own; its cell shows the strip's ground.
-        if (const auto* wave = layout.findCell ("wave"))
+        if (const auto* wave = layout.findCell (editorlayout::cell::strip))
         {
             const auto area = wave->bounds() * k;
             g.setGradientFill (juce::ColourGradient::vertical (qv::theme::stripTop, area.getY(),
@@ -90,7 +90,7 @@ Part editorLayout()
     part.paint = [] (Stage& stage)
     {
         shelltest::ParameterProcessor processor;
-        PictureShell shell (processor, qv::layout::solve (editorlayout::editorSpec()));
+        PictureShell shell (processor, qv::layout::solve (editorlayout::spec()));
         shell.sectionActions = {
             { "order", { "Randomize only this section", [] {} } },
             { "grid", { "New Random Order (30-100 %) and a new slice count", [] {} } },
@@ -101,7 +101,8 @@ Part editorLayout()
         const auto addKnob = [&] (const juce::String& cell, const juce::String& name, double value)
         {
             const auto* solved = shell.getLayout().findCell (cell);
-            auto knob = std::make_unique<qv::KnobWithLabel> (name, solved != nullptr ? solved->role : 0);
+            auto knob = std::make_unique<qv::KnobWithLabel> (
+                name, solved != nullptr ? qv::layout::knobRoleOf (solved->role) : qv::KnobRole::large);
             knob->slider.setRange (0.0, 100.0, 1.0);
             knob->slider.setTextValueSuffix (" %");
             knob->slider.setDoubleClickReturnValue (true, 50.0);
@@ -113,17 +114,16 @@ Part editorLayout()
 
         for (const auto& knob : knobs)
             addKnob (knob.cell, knob.name, knob.value);
-        for (size_t i = 0; i < std::size (editorlayout::effects); ++i)
+        for (int i = 0; i < numFx; ++i)
         {
-            const juce::String id (editorlayout::effects[i]);
-            addKnob (id + "_chance", "Chance", effectValue (i, true));
-            addKnob (id + "_amt", "Intensity", effectValue (i, false));
+            addKnob (editorlayout::cell::fxChance (i), "Chance", effectValue (i, true));
+            addKnob (editorlayout::cell::fxAmount (i), "Intensity", effectValue (i, false));
         }
 
         const Choice choices[] = {
-            { "freq", { "1/32", "1/16", "1/8", "1/4" }, 2 },
-            { "slices", { "2", "4", "8", "16" }, 3 },
-            { "length", { "1/32", "1/16", "1/8", "1/4" }, 1 },
+            { paramIds::freq, { "1/32", "1/16", "1/8", "1/4" }, 2 },
+            { paramIds::slices, { "2", "4", "8", "16" }, 3 },
+            { paramIds::length, { "1/32", "1/16", "1/8", "1/4" }, 1 },
         };
         for (const auto& choice : choices)
         {
@@ -135,10 +135,10 @@ Part editorLayout()
         }
 
         auto lock = std::make_unique<juce::TextButton> ("Lock");
-        lock->setName ("lock");
+        lock->setName (paramIds::lock);
         lock->setClickingTogglesState (true);
         lock->setToggleState (true, juce::dontSendNotification);
-        qv::layout::tag (*lock, "lock");
+        qv::layout::tag (*lock, paramIds::lock);
         controls.push_back (std::move (lock));
 
         shell.setLookAndFeel (&stage.lf);

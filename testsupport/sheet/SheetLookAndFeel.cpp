@@ -4,6 +4,7 @@
 #include "lookandfeel/ButtonPainter.h"
 #include "lookandfeel/ComboBoxPainter.h"
 #include "lookandfeel/SliderPainter.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Theme.h"
 
 // Every control the look-and-feels paint, in each of its states, on the
@@ -46,7 +47,7 @@ void textButtons (Stage& s, int y, bool onDark)
         s.caption (column (i), y - 14, st.name);
         juce::TextButton button (i == 0 ? "LOCK" : "Lock");
         button.setToggleState (st.toggled, juce::dontSendNotification);
-        button.getProperties().set ("lit", st.lit);
+        button.getProperties().set (qv::property::lit, st.lit);
         button.setEnabled (st.enabled);
         button.setState (st.state);
 
@@ -90,8 +91,8 @@ void segments (Stage& s, int y)
         juce::TextButton button (names[i]);
         button.setConnectedEdges ((i > 0 ? juce::Button::ConnectedOnLeft : 0)
                                   | (i < 2 ? juce::Button::ConnectedOnRight : 0));
-        button.getProperties().set ("lit", i == 2);
-        button.getProperties().set ("qvCompactChoice", true);
+        button.getProperties().set (qv::property::lit, i == 2);
+        button.getProperties().set (qv::property::compactChoice, true);
         button.setState (i == 0 ? juce::Button::buttonOver : juce::Button::buttonNormal);
         s.place (button, column (2) - 20 + i * 36, y + 4, 36, 16);
     }
@@ -194,7 +195,7 @@ void comboBoxes (Stage& s, int y, bool onDark)
         // Mouse and focus looks, painted from the look with the box's own label on top.
         s.host.addAndMakeVisible (box);
         box.setBounds (0, 0, s.unit ((float) st.width), s.unit (24));
-        box.getProperties().set ("qvOnDark", onDark);
+        box.getProperties().set (qv::property::onDark, onDark);
         auto look = qv::readComboBoxLook (box, st.down);
         look.hovered = st.over;
         look.focused = st.focused;
@@ -217,7 +218,7 @@ void comboBoxes (Stage& s, int y, bool onDark)
         juce::ComboBox preset;
         preset.addItem ("Everyday Chop", 1);
         preset.setSelectedId (1, juce::dontSendNotification);
-        preset.getProperties().set ("qvPresetName", true);
+        preset.getProperties().set (qv::property::presetName, true);
         s.caption (column (6), y - 14, "preset name");
         s.place (preset, column (6), y, 180, 24);
     }
@@ -360,7 +361,7 @@ void knobs (Stage& s, int y)
         slider.setValue (st.value, juce::dontSendNotification);
         slider.setEnabled (st.enabled);
         if (st.role >= 0)
-            slider.getProperties().set ("qvKnobRole", st.role);
+            slider.getProperties().set (qv::property::knobRole, st.role);
         s.place (slider, x, y, st.w, st.h);
         x += st.w + 40;
     }

@@ -1,5 +1,6 @@
 #include "SheetStage.h"
 
+#include "properties/ComponentProperties.h"
 #include "theme/Panels.h"
 #include "theme/Theme.h"
 
@@ -61,7 +62,7 @@ void Stage::place (juce::Component& c, float x, float y, float w, float h, bool 
     if (button != nullptr)
         button->setState (state);
     c.setBounds (unit ({ x, y, w, h }));
-    c.getProperties().set (qv::theme::onDarkProperty, onDark);
+    c.getProperties().set (qv::property::onDark, onDark);
     // As when an editor installs its look-and-feel: controls made before
     // then remake their parts (a slider its text box) under it.
     c.sendLookAndFeelChange();

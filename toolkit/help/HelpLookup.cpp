@@ -1,6 +1,7 @@
 #include "help/HelpLookup.h"
 
 #include "help/HelpText.h"
+#include "properties/ComponentProperties.h"
 
 #include <utility>
 
@@ -11,13 +12,13 @@ namespace
 // Made once: the strip looks these up every 50 ms.
 const juce::Identifier& helpNameKey()
 {
-    static const juce::Identifier key { helpNameProperty };
+    static const juce::Identifier key { property::helpName };
     return key;
 }
 
 const juce::Identifier& helpTextKey()
 {
-    static const juce::Identifier key { helpTextProperty };
+    static const juce::Identifier key { property::helpText };
     return key;
 }
 

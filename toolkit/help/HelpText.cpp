@@ -1,4 +1,5 @@
 #include "help/HelpText.h"
+#include "properties/ComponentProperties.h"
 
 namespace qv
 {
@@ -113,8 +114,8 @@ const std::array<HelpEntry, 90> helpDictionary { {
 void setHelp (juce::Component& c, const juce::String& name, const juce::String& text)
 {
     auto& properties = c.getProperties();
-    properties.set (helpNameProperty, name);
-    properties.set (helpTextProperty, text);
+    properties.set (property::helpName, name);
+    properties.set (property::helpText, text);
 }
 
 juce::String helpTextFor (const juce::String& name)

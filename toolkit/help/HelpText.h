@@ -1,5 +1,7 @@
 #pragma once
 
+#include "properties/ComponentProperties.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -10,10 +12,6 @@
 // labels. Message thread only.
 namespace qv
 {
-// Component property keys, read as strings by the help strip.
-inline constexpr const char* helpNameProperty = "qvHelpName"; // title shown for the control
-inline constexpr const char* helpTextProperty = "qvHelpText"; // explanation shown after it
-
 // Sets c's help title and text, replacing earlier ones.
 void setHelp (juce::Component& c, const juce::String& name, const juce::String& text);
 

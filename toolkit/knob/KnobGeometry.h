@@ -5,8 +5,9 @@
 
 namespace qv
 {
-// The three knob roles. Roles travel as plain ints (component properties,
-// layout records); any value other than medium and small reads as large.
+// The three knob roles. Roles travel as plain ints (component properties;
+// the layout's row kinds, layout::RowKind, hold the same values); any value
+// other than medium and small reads as large.
 struct KnobRole
 {
     enum : int

@@ -1,4 +1,5 @@
 #include "knob/KnobState.h"
+#include "properties/ComponentProperties.h"
 
 #include <limits>
 
@@ -6,16 +7,16 @@ namespace qv
 {
 namespace
 {
-const juce::Identifier previewStateKey { knobProperty::previewState };
-const juce::Identifier varyRangeKey { knobProperty::varyRange };
-const juce::Identifier varyLiveKey { knobProperty::varyLive };
-const juce::Identifier arcColourKey { knobProperty::arcColour };
-const juce::Identifier bipolarKey { knobProperty::bipolar };
-const juce::Identifier bypassedKey { knobProperty::bypassed };
-const juce::Identifier modDepthKey { knobProperty::modDepth };
-const juce::Identifier modValueKey { knobProperty::modValue };
-const juce::Identifier modColourKey { knobProperty::modColour };
-const juce::Identifier readableModulationKey { knobProperty::readableModulation };
+const juce::Identifier previewStateKey { property::knobPreviewState };
+const juce::Identifier varyRangeKey { property::varyRange };
+const juce::Identifier varyLiveKey { property::varyLive };
+const juce::Identifier arcColourKey { property::arcColour };
+const juce::Identifier bipolarKey { property::bipolar };
+const juce::Identifier bypassedKey { property::bypassed };
+const juce::Identifier modDepthKey { property::modDepth };
+const juce::Identifier modValueKey { property::modValue };
+const juce::Identifier modColourKey { property::modColour };
+const juce::Identifier readableModulationKey { property::readableModulation };
 
 float numberOf (const juce::NamedValueSet& properties, const juce::Identifier& key)
 {

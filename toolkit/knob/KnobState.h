@@ -1,5 +1,6 @@
 #pragma once
 
+#include "properties/ComponentProperties.h"
 #include "theme/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,24 +10,6 @@
 
 namespace qv
 {
-// Keys of the slider properties the knob painter reads. Of these the program
-// itself sets the vary pair (the vary slider) and the arc colour (the layout
-// painter); the rest belong to the toolkit's interface for other hosts.
-namespace knobProperty
-{
-inline constexpr const char* role = "qvKnobRole";
-inline constexpr const char* previewState = "qvKnobPreviewState";
-inline constexpr const char* varyRange = "qvVaryRange";
-inline constexpr const char* varyLive = "qvVaryLive";
-inline constexpr const char* arcColour = "arcColour";
-inline constexpr const char* bipolar = "bipolar";
-inline constexpr const char* bypassed = "qvBypassed";
-inline constexpr const char* modDepth = "modDepth";
-inline constexpr const char* modValue = "modValue";
-inline constexpr const char* modColour = "modColour";
-inline constexpr const char* readableModulation = "qvReadableModulation";
-} // namespace knobProperty
-
 // The looks "qvKnobPreviewState" forces without any mouse or keyboard.
 struct KnobPreview
 {

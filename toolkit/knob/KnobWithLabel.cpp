@@ -3,6 +3,7 @@
 #include "knob/KnobState.h"
 #include "knob/ValueReadout.h"
 #include "layout/LayoutPlacement.h"
+#include "properties/ComponentProperties.h"
 #include "theme/PaintLimits.h"
 #include "theme/Theme.h"
 
@@ -10,7 +11,7 @@ namespace qv
 {
 namespace
 {
-const juce::Identifier roleKey { knobProperty::role };
+const juce::Identifier roleKey { property::knobRole };
 
 // A length rounded to whole pixels, as the layout places children.
 int pixels (float v) { return layout::roundedPixels (v); }

@@ -1,5 +1,6 @@
 #include "layout/LayoutPlacement.h"
 
+#include "properties/ComponentProperties.h"
 #include "theme/Palette.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -37,7 +38,7 @@ void giveArcColour (const Result& result, juce::Component& c, const juce::String
             continue;
 
         if (auto* slider = firstSliderOf (c))
-            slider->getProperties().set (arcColourProperty,
+            slider->getProperties().set (property::arcColour,
                                          (int) theme::sectionColour (candidate.colourIndex).getARGB());
         return;
     }
@@ -77,10 +78,10 @@ void place (const Result& result, juce::Component& c, const juce::String& cell, 
 void tag (juce::Component& c, const juce::String& id, const juce::String& cell)
 {
     auto& properties = c.getProperties();
-    properties.set (secondaryViewProperty, false);
-    properties.remove (parameterIdsProperty);
-    properties.set (parameterIdProperty, id);
-    properties.set (layoutCellProperty, cell.isNotEmpty() ? cell : id);
+    properties.set (property::secondaryView, false);
+    properties.remove (property::parameterIds);
+    properties.set (property::parameterId, id);
+    properties.set (property::layoutCell, cell.isNotEmpty() ? cell : id);
 }
 
 } // namespace qv::layout

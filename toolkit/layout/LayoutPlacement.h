@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/LayoutRecords.h"
+#include "properties/ComponentProperties.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,14 +11,6 @@
 // constructor.
 namespace qv::layout
 {
-// Component property keys written by tag and place, read by the section dice
-// and the knob painter.
-inline constexpr const char* parameterIdProperty = "qvParameterID"; // String: the control's parameter ID
-inline constexpr const char* parameterIdsProperty = "qvParameterIDs"; // array of String: a control of several
-inline constexpr const char* layoutCellProperty = "qvLayoutCell"; // String: the control's layout cell
-inline constexpr const char* secondaryViewProperty = "qvSecondaryView"; // bool, written false
-inline constexpr const char* arcColourProperty = "arcColour"; // int 0xAARRGGBB, on a juce::Slider
-
 // juce::roundToInt of a length in window pixels, held within +-2^29 so that
 // every edge and every difference of two edges fits an int; 0 for a length
 // that is not finite.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "knob/KnobGeometry.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
@@ -10,11 +12,55 @@
 // copied and moved by value, message thread only.
 namespace qv::layout
 {
+// What a cell holds: an item's or a source item's control kind, copied into
+// its cell, or the kind the solver gives the cells it makes itself. The
+// values are the codes a declaration stores; any other value is a control
+// 24 px tall.
+enum class Kind : int
+{
+    knob = 0, // fills its whole item cell
+    box = 1, // a control 26 px tall (a choice box)
+    button = 2, // a control 24 px tall
+    titleButton = 3, // a section's dice, a title-bar button, a column icon
+    area = 4, // the source strip, the work area, a work column, a banner
+    chip = 7, // a column's header chip; a source item 16 px tall
+    toggle = 9, // a toggle title-bar button, a chip list
+    spacer = 11, // a source item that takes width and makes no cell
+    alignedKnob = 12 // a knob too; with alignCaption centred on the row's knob line
+};
+
+// A row's height class: the knob roles, whose cells size the row, or a row
+// whose items share its width. Any other value is a row 40 px tall.
+enum class RowKind : int
+{
+    large = KnobRole::large,
+    medium = KnobRole::medium,
+    small = KnobRole::small,
+    spread = 3 // also the role of every cell outside a row
+};
+
+// The knob role of a row's knobs (the cell's role, as a knob reads it).
+constexpr int knobRoleOf (RowKind kind) noexcept { return static_cast<int> (kind); }
+
+// The width of one span unit of a row: a knob role's cell width. Any other
+// value is the medium role's.
+enum class UnitClass : int
+{
+    large = 0,
+    medium = 1,
+    small = 2
+};
+
+// A column's colour index that picks the column's own number, and the colour
+// index of every cell outside a column.
+inline constexpr int columnNumberColour = -1;
+inline constexpr int noColour = -1;
+
 // One item of the source strip, a 40 px strip under the header.
 struct SourceItem
 {
     juce::String name;
-    int kind = 0; // 7: 16 px tall, 11: a spacer without a cell, else 24 px tall
+    Kind kind = Kind::knob; // chip: 16 px tall, spacer: no cell, else 24 px tall
     float width = 0.0f; // <= 0: flexible
     int minWidth = 0; // what a flexible item counts in the strip's natural width
 };
@@ -47,16 +93,16 @@ struct Item
 {
     juce::String id; // the cell's name
     int span = 1;
-    int kind = 0; // 0 or 12: a knob filling its cell; 1: 26 px tall; else 24 px tall
+    Kind kind = Kind::knob; // a knob fills its cell; box: 26 px tall; else 24 px tall
     juce::String caption;
     bool alignCaption = false;
 };
 
 struct Row
 {
-    int kind = 0; // height class: the knob roles 0, 1, 2, or 3 for a spread row
+    RowKind kind = RowKind::large;
     std::vector<Item> items;
-    int unitClass = 0; // width of one span unit: 0 -> 112, 2 -> 64, else 84
+    UnitClass unitClass = UnitClass::large;
 };
 
 struct Column
@@ -64,7 +110,7 @@ struct Column
     juce::String name; // the header chip's cell
     juce::String title;
     std::vector<Row> rows; // every column has the row structure of the first
-    int colourIndex = -1; // -1: the column's number
+    int colourIndex = columnNumberColour;
     std::vector<HeaderButton> icons;
     bool pill = false;
 };
@@ -72,7 +118,7 @@ struct Column
 // A node of the band tree: a titled section (a leaf) or a split.
 struct Band
 {
-    enum Kind
+    enum class Kind : int
     {
         section = 0,
         horizontal = 1,
@@ -83,7 +129,7 @@ struct Band
           juce::String bannerCell = {});
     explicit Band (std::vector<Band> childBands);
 
-    int kind = section;
+    Kind kind = Kind::section;
     juce::String name;
     juce::String title;
     juce::String banner;
@@ -124,9 +170,9 @@ struct Cell
 {
     juce::String name;
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
-    int role = 3; // the row kind for a row's items, else 3
-    int kind = 0;
-    int colourIndex = -1;
+    RowKind role = RowKind::spread; // the row kind for a row's items
+    Kind kind = Kind::knob;
+    int colourIndex = noColour;
 
     juce::Rectangle<float> bounds() const noexcept { return { x, y, w, h }; }
 };

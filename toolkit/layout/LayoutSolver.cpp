@@ -47,33 +47,40 @@ int onEightGrid (float value, juce::StringArray& warnings, const char* side)
     return 8 * (int) std::ceil (juce::jmax (0.0f, value) / 8.0f);
 }
 
-void addCell (Result& result, const juce::String& name, float x, float y, float w, float h, int role, int kind,
-              int colourIndex)
+// A cell of a row's item.
+void addItemCell (Result& result, const juce::String& name, juce::Rectangle<float> area, RowKind role, Kind kind,
+                  int colourIndex)
 {
-    result.cells.push_back ({ name, x, y, w, h, role, kind, colourIndex });
+    result.cells.push_back (
+        { name, area.getX(), area.getY(), area.getWidth(), area.getHeight(), role, kind, colourIndex });
 }
 
-bool isKnob (int kind) noexcept { return kind == 0 || kind == 12; }
-
-// Knob centre line and label line of a row's knob role (large, small, medium).
-struct RoleLines
+// A cell outside every row: no knob role, no column colour.
+void addCell (Result& result, const juce::String& name, float x, float y, float w, float h, Kind kind)
 {
-    float knobSize, knobTop, labelLine;
-};
-
-RoleLines roleLinesOf (int rowKind) noexcept
-{
-    if (rowKind == 0)
-        return { 60.0f, 4.0f, 67.0f };
-    if (rowKind == 2)
-        return { 34.0f, 3.0f, 40.0f };
-    return { 46.0f, 4.0f, 53.0f };
+    addItemCell (result, name, { x, y, w, h }, RowKind::spread, kind, noColour);
 }
+
+bool isKnob (Kind kind) noexcept { return kind == Kind::knob || kind == Kind::alignedKnob; }
+
+// The design sizes of a row's knobs: the large and small rows' own roles,
+// the medium role for every other row.
+KnobGeometry knobsOf (RowKind rowKind) noexcept
+{
+    if (rowKind == RowKind::large || rowKind == RowKind::small)
+        return knobGeometry (knobRoleOf (rowKind));
+    return knobGeometry (KnobRole::medium);
+}
+
+// Rows of a knob role are that role's cell tall; a small row inside a column
+// is shorter, every other row a control's height with its margins.
+constexpr float smallRowInColumnHeight = 60.0f;
+constexpr float plainRowHeight = 40.0f;
 
 void placeSource (Result& result, const Spec& spec)
 {
     const auto width = (float) result.width;
-    addCell (result, "$source", sideMargin, headerHeight, width - 2.0f * sideMargin, sourceHeight, 3, 4, -1);
+    addCell (result, "$source", sideMargin, headerHeight, width - 2.0f * sideMargin, sourceHeight, Kind::area);
 
     float fixed = 4.0f * (float) juce::jmax (0, (int) spec.source.size() - 1);
     int flexible = 0;
@@ -90,10 +97,10 @@ void placeSource (Result& result, const Spec& spec)
     for (const auto& item : spec.source)
     {
         const auto w = usable (item.width) > 0.0f ? usable (item.width) : share;
-        if (item.kind != 11)
+        if (item.kind != Kind::spacer)
         {
-            const auto h = item.kind == 7 ? 16.0f : 24.0f;
-            addCell (result, item.name, x, headerHeight + (sourceHeight - h) / 2.0f, w, h, 3, item.kind, -1);
+            const auto h = item.kind == Kind::chip ? 16.0f : 24.0f;
+            addCell (result, item.name, x, headerHeight + (sourceHeight - h) / 2.0f, w, h, item.kind);
         }
         x += w + 4.0f;
     }
@@ -106,7 +113,7 @@ constexpr int mostSubCells = 256;
 void placeWork (Result& result, const Spec& spec, float y, float height)
 {
     const auto areaWidth = (float) result.width - 2.0f * sideMargin;
-    addCell (result, "$work", sideMargin, y, areaWidth, height, 3, 4, -1);
+    addCell (result, "$work", sideMargin, y, areaWidth, height, Kind::area);
 
     float fixed = bandGap * (float) juce::jmax (0, (int) spec.work.size() - 1);
     int flexible = 0;
@@ -125,7 +132,7 @@ void placeWork (Result& result, const Spec& spec, float y, float height)
     for (const auto& column : spec.work)
     {
         const auto w = column.square ? height : (usable (column.width) > 0.0f ? usable (column.width) : share);
-        addCell (result, column.name, x, y, w, height, 3, 4, -1);
+        addCell (result, column.name, x, y, w, height, Kind::area);
 
         if (column.count > mostSubCells)
             result.warnings.add ("Work column " + column.name + ": only " + juce::String (mostSubCells)
@@ -135,7 +142,7 @@ void placeWork (Result& result, const Spec& spec, float y, float height)
         {
             const auto h = (height - (4.0f * (float) count - 4.0f)) / (float) count;
             for (int j = 0; j < count; ++j)
-                addCell (result, column.name + "/" + juce::String (j), x, y + (float) j * (h + 4.0f), w, h, 3, 4, -1);
+                addCell (result, column.name + "/" + juce::String (j), x, y + (float) j * (h + 4.0f), w, h, Kind::area);
         }
         x += w + bandGap;
     }
@@ -148,7 +155,7 @@ void placeSplit (Result& result, const Band& band, juce::Rectangle<float> area, 
 {
     const auto count = (int) band.children.size();
 
-    if (band.kind == Band::vertical)
+    if (band.kind == Band::Kind::vertical)
     {
         const auto extra = area.getHeight() - band.naturalHeight;
         auto given = 0.0f;
@@ -212,7 +219,7 @@ void placeTitleBar (Result& result, const Band& band, juce::Rectangle<float> are
     if (band.hasDice)
     {
         section.diceCell = band.name + "$dice";
-        addCell (result, section.diceCell, right - 18.0f, y, 18.0f, 18.0f, 3, 3, -1);
+        addCell (result, section.diceCell, right - 18.0f, y, 18.0f, 18.0f, Kind::titleButton);
         right -= 22.0f;
     }
 
@@ -221,7 +228,7 @@ void placeTitleBar (Result& result, const Band& band, juce::Rectangle<float> are
         auto width = 0.0f;
         for (const auto& chip : band.chips->items)
             width += juce::jmax (usable (textWidth (chip)) + 24.0f, 16.0f);
-        addCell (result, band.chips->cell, right - width, y, width, 20.0f, 3, 9, -1);
+        addCell (result, band.chips->cell, right - width, y, width, 20.0f, Kind::toggle);
         right -= width + 3.0f;
     }
 
@@ -229,7 +236,7 @@ void placeTitleBar (Result& result, const Band& band, juce::Rectangle<float> are
     {
         const auto width = usable (textWidth (button->label)) + 14.0f;
         right -= width;
-        addCell (result, button->cell, right, y, width, 20.0f, 3, button->toggle ? 9 : 3, -1);
+        addCell (result, button->cell, right, y, width, 20.0f, button->toggle ? Kind::toggle : Kind::titleButton);
         right -= 3.0f;
     }
 }
@@ -251,7 +258,7 @@ void placeSection (Result& result, const Band& band, juce::Rectangle<float> area
     auto cursor = y + titleBarHeight;
     if (band.banner.isNotEmpty())
     {
-        addCell (result, band.banner, x + sideMargin, cursor, w - 2.0f * sideMargin, bannerHeight, 3, 4, -1);
+        addCell (result, band.banner, x + sideMargin, cursor, w - 2.0f * sideMargin, bannerHeight, Kind::area);
         cursor += bannerHeight;
     }
 
@@ -259,7 +266,7 @@ void placeSection (Result& result, const Band& band, juce::Rectangle<float> area
     {
         for (const auto& row : band.rows)
         {
-            placeRow (result, row, x + sideMargin, cursor + perRow / 2.0f, w - 2.0f * sideMargin, false, -1);
+            placeRow (result, row, x + sideMargin, cursor + perRow / 2.0f, w - 2.0f * sideMargin, false, noColour);
             cursor += rowHeight (row.kind, false) + perRow;
         }
     }
@@ -269,7 +276,7 @@ void placeSection (Result& result, const Band& band, juce::Rectangle<float> area
         for (size_t j = 0; j < band.columns.size(); ++j)
         {
             const auto& column = band.columns[j];
-            const auto colour = column.colourIndex == -1 ? (int) j : column.colourIndex;
+            const auto colour = column.colourIndex == columnNumberColour ? (int) j : column.colourIndex;
             const auto columnX = x + sideMargin + (float) j * columnWidth;
 
             auto iconsWidth = 0.0f;
@@ -277,7 +284,7 @@ void placeSection (Result& result, const Band& band, juce::Rectangle<float> area
                 iconsWidth += (float) icon.size + 2.0f;
 
             const juce::Rectangle<float> chip { columnX + 4.0f, cursor + 2.0f, columnWidth - 8.0f - iconsWidth, 16.0f };
-            addCell (result, column.name, chip.getX(), chip.getY(), chip.getWidth(), chip.getHeight(), 3, 7, -1);
+            addCell (result, column.name, chip.getX(), chip.getY(), chip.getWidth(), chip.getHeight(), Kind::chip);
             result.headers.push_back (
                 { column.name, column.title, chip.getX(), chip.getY(), chip.getWidth(), 16.0f, colour, column.pill });
 
@@ -285,7 +292,8 @@ void placeSection (Result& result, const Band& band, juce::Rectangle<float> area
             for (const auto& icon : column.icons)
             {
                 const auto size = (float) icon.size;
-                addCell (result, icon.cell, iconX, cursor + (columnHeaderHeight - size) / 2.0f, size, size, 3, 3, -1);
+                addCell (result, icon.cell, iconX, cursor + (columnHeaderHeight - size) / 2.0f, size, size,
+                         Kind::titleButton);
                 iconX += size + 2.0f;
             }
 
@@ -309,7 +317,7 @@ void placeSection (Result& result, const Band& band, juce::Rectangle<float> area
 
 Band::Band (juce::String sectionName, juce::String sectionTitle, std::vector<Row> sectionRows,
             juce::String bannerCell) :
-    kind (section),
+    kind (Kind::section),
     name (std::move (sectionName)),
     title (std::move (sectionTitle)),
     banner (std::move (bannerCell)),
@@ -317,7 +325,7 @@ Band::Band (juce::String sectionName, juce::String sectionTitle, std::vector<Row
 {
 }
 
-Band::Band (std::vector<Band> childBands) : kind (horizontal), children (std::move (childBands)) {}
+Band::Band (std::vector<Band> childBands) : kind (Kind::horizontal), children (std::move (childBands)) {}
 
 const Cell* Result::findCell (const juce::String& cellName) const noexcept
 {
@@ -335,31 +343,38 @@ const Section* Result::findSection (const juce::String& sectionName) const noexc
     return nullptr;
 }
 
-float rowHeight (int rowKind, bool inColumn) noexcept
+float rowHeight (RowKind rowKind, bool inColumn) noexcept
 {
     switch (rowKind)
     {
-        case 0:
-            return 104.0f;
-        case 1:
-            return 90.0f;
-        case 2:
-            return inColumn ? 60.0f : 76.0f;
+        case RowKind::large:
+        case RowKind::medium:
+            return knobGeometry (knobRoleOf (rowKind)).cellHeight;
+        case RowKind::small:
+            return inColumn ? smallRowInColumnHeight : knobGeometry (KnobRole::small).cellHeight;
+        case RowKind::spread:
         default:
-            return 40.0f;
+            return plainRowHeight;
     }
 }
 
-int spanUnit (int unitClass) noexcept
+int spanUnit (UnitClass unitClass) noexcept
 {
-    if (unitClass == 0)
-        return 112;
-    return unitClass == 2 ? 64 : 84;
+    switch (unitClass)
+    {
+        case UnitClass::large:
+            return (int) knobGeometry (KnobRole::large).cellWidth;
+        case UnitClass::small:
+            return (int) knobGeometry (KnobRole::small).cellWidth;
+        case UnitClass::medium:
+        default:
+            return (int) knobGeometry (KnobRole::medium).cellWidth;
+    }
 }
 
 void measure (Band& band)
 {
-    if (band.kind != Band::section)
+    if (band.kind != Band::Kind::section)
     {
         for (auto& child : band.children)
             measure (child);
@@ -374,7 +389,7 @@ void measure (Band& band)
             tallest = juce::jmax (tallest, child.naturalHeight);
         }
 
-        const bool side = band.kind == Band::horizontal;
+        const bool side = band.kind == Band::Kind::horizontal;
         band.naturalWidth = side ? gaps + sumWidth : widest;
         band.naturalHeight = side ? tallest : gaps + sumHeight;
         return;
@@ -419,7 +434,7 @@ bool hasStretch (const Band& band)
 
 void placeBand (Result& result, const Band& band, juce::Rectangle<float> area, const TextWidth& titleBarTextWidth)
 {
-    if (band.kind == Band::section)
+    if (band.kind == Band::Kind::section)
         placeSection (result, band, area, titleBarTextWidth);
     else if (! band.children.empty())
         placeSplit (result, band, area, titleBarTextWidth);
@@ -430,7 +445,7 @@ void placeRow (Result& result, const Row& row, float x, float y, float width, bo
     const auto units = spansOf (row);
     const auto unit = (float) spanUnit (row.unitClass);
     const auto spare = width - usable ((float) (units * unit));
-    const bool spread = row.kind == 3;
+    const bool spread = row.kind == RowKind::spread;
     const auto rh = rowHeight (row.kind, inColumn);
 
     auto cursor = spread ? x : x + spare / 2.0f;
@@ -447,15 +462,15 @@ void placeRow (Result& result, const Row& row, float x, float y, float width, bo
         }
         else
         {
-            const auto ch = item.kind == 1 ? 26.0f : 24.0f;
+            const auto ch = item.kind == Kind::box ? 26.0f : 24.0f;
             control = { cursor + 4.0f, y + (rh - ch) / 2.0f, itemWidth - 8.0f, ch };
         }
 
-        const auto lines = roleLinesOf (row.kind);
-        if (item.alignCaption && item.kind != 0)
+        const auto knobs = knobsOf (row.kind);
+        if (item.alignCaption && item.kind != Kind::knob)
         {
-            const auto ch = item.kind == 12 ? rh : control.getHeight();
-            control.setY (y + lines.knobTop + lines.knobSize / 2.0f - ch / 2.0f);
+            const auto ch = item.kind == Kind::alignedKnob ? rh : control.getHeight();
+            control.setY (y + knobs.knobTop + knobs.knobSize / 2.0f - ch / 2.0f);
         }
 
         if (item.caption.isNotEmpty())
@@ -465,12 +480,11 @@ void placeRow (Result& result, const Row& row, float x, float y, float width, bo
 
             auto captionY = control.getY() - 14.0f;
             if (item.alignCaption && captionY < y)
-                captionY = y + lines.labelLine;
+                captionY = y + knobs.labelTop;
             result.captions.push_back ({ item.caption, cursor, captionY, itemWidth, 14.0f });
         }
 
-        addCell (result, item.id, control.getX(), control.getY(), control.getWidth(), control.getHeight(), row.kind,
-                 item.kind, colourIndex);
+        addItemCell (result, item.id, control, row.kind, item.kind, colourIndex);
         cursor += itemWidth;
     }
 }
@@ -521,7 +535,7 @@ Result solve (Spec spec, const TextWidth& titleBarTextWidth)
         widestBand = juce::jmax (widestBand, band.naturalWidth);
         bandHeights += band.naturalHeight;
 
-        if (band.kind == Band::horizontal)
+        if (band.kind == Band::Kind::horizontal)
             for (const auto& child : band.children)
                 if (child.naturalHeight < band.naturalHeight - 48.0f)
                     result.warnings.add ("Unbalanced band: " + child.name + " " + heightText (child.naturalHeight)

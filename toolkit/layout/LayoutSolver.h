@@ -33,9 +33,10 @@ bool hasStretch (const Band& band);
 void placeBand (Result& result, const Band& band, juce::Rectangle<float> area, const TextWidth& titleBarTextWidth);
 void placeRow (Result& result, const Row& row, float x, float y, float width, bool inColumn, int colourIndex);
 
-// Row heights and span units of the row classes.
-float rowHeight (int rowKind, bool inColumn) noexcept;
-int spanUnit (int unitClass) noexcept;
+// Row heights and span units of the row classes, from the knob roles' design
+// sizes (knob/KnobGeometry.h).
+float rowHeight (RowKind rowKind, bool inColumn) noexcept;
+int spanUnit (UnitClass unitClass) noexcept;
 
 // The header's width estimate for a window title.
 float headerWidthEstimate (const juce::String& title, bool wideLeft, bool wideRight);

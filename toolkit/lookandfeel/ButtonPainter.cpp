@@ -1,6 +1,7 @@
 #include "lookandfeel/ButtonPainter.h"
 
 #include "lookandfeel/PaintGuards.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Theme.h"
 
 #include <cmath>
@@ -16,8 +17,8 @@ const juce::Colour toggledBottom { 0xff96552d };
 const juce::Colour toggledTopEdge { 0xfff3c08e };
 const juce::Colour textOnAmber { 0xff1c130c };
 
-const juce::Identifier litKey { litProperty };
-const juce::Identifier compactChoiceKey { compactChoiceProperty };
+const juce::Identifier litKey { property::lit };
+const juce::Identifier compactChoiceKey { property::compactChoice };
 
 bool isConnected (const TextButtonLook& look) { return look.connectedEdges != 0; }
 

@@ -9,10 +9,6 @@
 // a window. Message thread only.
 namespace qv
 {
-// Button property keys (bool, false when missing).
-inline constexpr const char* litProperty = "lit"; // shown as active although not toggled on
-inline constexpr const char* compactChoiceProperty = "qvCompactChoice"; // a small choice segment
-
 struct TextButtonLook
 {
     int connectedEdges = 0; // juce::Button::ConnectedOnLeft and the like

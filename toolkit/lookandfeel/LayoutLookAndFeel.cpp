@@ -1,5 +1,6 @@
 #include "lookandfeel/LayoutLookAndFeel.h"
 
+#include "properties/ComponentProperties.h"
 #include "theme/Theme.h"
 
 #include <cmath>
@@ -8,8 +9,8 @@ namespace qv::layout
 {
 namespace
 {
-const juce::Identifier presetNameKey { LookAndFeel::presetNameProperty };
-const juce::Identifier ownFontKey { LookAndFeel::ownFontProperty };
+const juce::Identifier presetNameKey { property::presetName };
+const juce::Identifier ownFontKey { property::ownFont };
 } // namespace
 
 LookAndFeel::LookAndFeel (juce::Colour accentColour) : qv::LookAndFeel (accentColour) {}

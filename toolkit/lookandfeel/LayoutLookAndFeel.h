@@ -33,10 +33,6 @@ public:
     // scale.
     float scale = 1.0f;
 
-    // Combo-box property key (bool, false when missing): the box is the
-    // preset-name box.
-    static constexpr const char* presetNameProperty = "qvPresetName";
-
     // The scale the fonts are made at: `scale` itself for any size a window
     // can have; one that is not a number counts as 1, a negative one as 0,
     // and one beyond any window is limited to maxFontScale.

@@ -8,6 +8,7 @@
 #include "lookandfeel/ComboBoxPainter.h"
 #include "lookandfeel/PaintGuards.h"
 #include "lookandfeel/SliderPainter.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Theme.h"
 
 #include <limits>
@@ -16,8 +17,8 @@ namespace qv
 {
 namespace
 {
-const juce::Identifier knobRoleKey { knobProperty::role };
-const juce::Identifier ownFontKey { LookAndFeel::ownFontProperty };
+const juce::Identifier knobRoleKey { property::knobRole };
+const juce::Identifier ownFontKey { property::ownFont };
 
 // The knob role a slider carries, -1 when it carries none. A number that no
 // int holds is no role.

@@ -61,7 +61,7 @@ public:
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
 
     // Labels. A label is drawn in the regular body face at its font's
-    // height, unless it carries ownFontProperty: then in its own font.
+    // height, unless it carries property::ownFont: then in its own font.
     void drawLabel (juce::Graphics& g, juce::Label& label) override;
     juce::Font getLabelFont (juce::Label& label) override;
 
@@ -76,16 +76,6 @@ public:
     // colours of the palette, not with this one.
     juce::Colour accent;
     Theme theme;
-
-    // Slider property key (bool): fill a linear slider from the position of 0
-    // rather than from the start of its track. Without it, a range that
-    // spans 0 fills from 0.
-    static constexpr const char* bipolarProperty = "bipolar";
-
-    // Label property key (bool, false when missing): the label has a face of
-    // its own (a title in the medium face, a readout in the mono face), which
-    // getLabelFont keeps instead of the body face.
-    static constexpr const char* ownFontProperty = "qvOwnFont";
 
     // The face getTypefaceForFont picks for a font among the three body
     // faces: null when the font does not ask for the default sans-serif or

@@ -2,6 +2,7 @@
 
 #include "lookandfeel/LookAndFeel.h"
 #include "lookandfeel/PaintGuards.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Theme.h"
 
 namespace qv
@@ -15,7 +16,7 @@ constexpr float thumbLength = 9.0f; // along the track
 constexpr float thumbMaxBreadth = 16.0f; // across it
 constexpr float thumbCorner = 3.0f;
 
-const juce::Identifier bipolarKey { LookAndFeel::bipolarProperty };
+const juce::Identifier bipolarKey { property::bipolar };
 
 juce::Colour valueColourOf (const LinearSliderLook& look, juce::Colour fallback)
 {

@@ -1,6 +1,7 @@
 #include "shell/EditorShell.h"
 
 #include "layout/LayoutPlacement.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Theme.h"
 
 #include <cmath>
@@ -67,7 +68,7 @@ void EditorShell::initialiseShell()
 void EditorShell::layoutShell()
 {
     const auto k = getScale();
-    getProperties().set (theme::darkTopProperty, layout::roundedPixels (36.0 * k));
+    getProperties().set (property::darkTop, layout::roundedPixels (36.0 * k));
 
     helpBar.scale = k;
     helpBar.repaint();

@@ -2,6 +2,7 @@
 
 #include "help/HelpText.h"
 #include "layout/LayoutPlacement.h"
+#include "properties/ComponentProperties.h"
 
 namespace qv
 {
@@ -13,10 +14,10 @@ juce::StringArray idsOf (const juce::Component& c)
     juce::StringArray ids;
     const auto& properties = c.getProperties();
 
-    if (const auto* id = properties.getVarPointer (layout::parameterIdProperty))
+    if (const auto* id = properties.getVarPointer (property::parameterId))
         ids.add (id->toString());
 
-    if (const auto* several = properties.getVarPointer (layout::parameterIdsProperty))
+    if (const auto* several = properties.getVarPointer (property::parameterIds))
         if (const auto* array = several->getArray())
             for (const auto& id : *array)
                 ids.add (id.toString());
@@ -89,7 +90,7 @@ void SectionDice::collectFrom (const juce::Component& parent, const juce::String
         const auto childIds = idsOf (*child);
         if (! childIds.isEmpty())
         {
-            const auto* cellProperty = child->getProperties().getVarPointer (layout::layoutCellProperty);
+            const auto* cellProperty = child->getProperties().getVarPointer (property::layoutCell);
             const auto cell = cellProperty != nullptr ? cellProperty->toString() : childIds[0];
 
             if (cells.contains (cell))

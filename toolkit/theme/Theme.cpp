@@ -1,4 +1,5 @@
 #include "theme/Theme.h"
+#include "properties/ComponentProperties.h"
 
 #include <cmath>
 
@@ -15,8 +16,8 @@ bool isOnDark (const juce::Component* c)
     if (c == nullptr)
         return false;
 
-    static const juce::Identifier onDark { onDarkProperty };
-    static const juce::Identifier darkTop { darkTopProperty };
+    static const juce::Identifier onDark { property::onDark };
+    static const juce::Identifier darkTop { property::darkTop };
 
     // offset is c's y position relative to the component being looked at.
     auto offset = 0;

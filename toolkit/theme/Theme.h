@@ -1,5 +1,6 @@
 #pragma once
 
+#include "properties/ComponentProperties.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 
@@ -9,13 +10,6 @@
 // every painter shares. Free functions without state, message thread only.
 namespace qv::theme
 {
-// Component property keys that isOnDark reads.
-// "qvOnDark" (bool) forces the answer for a component and everything inside it.
-inline constexpr const char* onDarkProperty = "qvOnDark";
-// "qvDarkTop" (int) is the height in pixels of a dark strip along the top of a
-// component, such as the editor's header.
-inline constexpr const char* darkTopProperty = "qvDarkTop";
-
 // A line width in component pixels for a crisp hairline: the width rounded
 // down to whole pixels, but never thinner than one physical pixel of g.
 float snapLineWidth (juce::Graphics& g, float width);

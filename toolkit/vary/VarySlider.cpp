@@ -1,13 +1,14 @@
 #include "VarySlider.h"
 
 #include "VaryModel.h"
+#include "properties/ComponentProperties.h"
 
 namespace qv
 {
 namespace
 {
-const juce::Identifier varyRangeKey { "qvVaryRange" };
-const juce::Identifier varyLiveKey { "qvVaryLive" };
+const juce::Identifier varyRangeKey { property::varyRange };
+const juce::Identifier varyLiveKey { property::varyLive };
 
 void callIfSet (const std::function<void()>& callback)
 {

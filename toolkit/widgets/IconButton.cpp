@@ -1,5 +1,6 @@
 #include "widgets/IconButton.h"
 
+#include "properties/ComponentProperties.h"
 #include "theme/PaintLimits.h"
 #include "theme/Theme.h"
 #include "widgets/IconGlyphs.h"
@@ -90,7 +91,7 @@ void IconButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighligh
 {
     Look look;
     look.onDark = theme::isOnDark (this);
-    look.pill = (bool) getProperties()[pillProperty];
+    look.pill = (bool) getProperties()[property::iconPill];
     look.highlighted = shouldDrawButtonAsHighlighted;
     look.down = shouldDrawButtonAsDown;
     look.lit = getToggleState() || shouldDrawButtonAsHighlighted;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "properties/ComponentProperties.h"
+#include "widgets/IconGlyphs.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace qv
@@ -11,27 +14,8 @@ namespace qv
 class IconButton : public juce::Button
 {
 public:
-    enum class Icon
-    {
-        arrowCounterClockwise,
-        arrowClockwise,
-        chevronUp,
-        chevronDown,
-        chevronLeft,
-        chevronRight,
-        floppyDisk,
-        dice,
-        info,
-        power,
-        folder,
-        plus,
-        cross
-    };
-
-    static constexpr int numIcons = 13;
-
-    // Component property key (bool): draw the pill behind the icon.
-    static constexpr const char* pillProperty = "qvIconPill";
+    using Icon = qv::Icon;
+    static constexpr int numIcons = qv::numIcons;
 
     // The name is the component name and the button's text.
     IconButton (const juce::String& name, Icon icon);

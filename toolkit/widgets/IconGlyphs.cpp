@@ -74,30 +74,30 @@ IconGlyph makeIconGlyph (int icon, float x, float y, float side, float strokeWid
     auto& stroked = glyph.stroked;
     const auto newShape = [&glyph]() -> juce::Path& { return glyph.filled.emplace_back(); };
 
-    switch (icon)
+    switch (static_cast<Icon> (icon))
     {
-        case 0: // arrowCounterClockwise
-        case 1: // arrowClockwise
-            addArrow (glyph, cx, cy, r, icon == 1);
+        case Icon::arrowCounterClockwise:
+        case Icon::arrowClockwise:
+            addArrow (glyph, cx, cy, r, icon == (int) Icon::arrowClockwise);
             break;
 
-        case 2: // chevronUp
+        case Icon::chevronUp:
             addChevron (stroked, cx, cy, r, 0.0f, -1.0f);
             break;
 
-        case 3: // chevronDown
+        case Icon::chevronDown:
             addChevron (stroked, cx, cy, r, 0.0f, 1.0f);
             break;
 
-        case 4: // chevronLeft
+        case Icon::chevronLeft:
             addChevron (stroked, cx, cy, r, -1.0f, 0.0f);
             break;
 
-        case 5: // chevronRight
+        case Icon::chevronRight:
             addChevron (stroked, cx, cy, r, 1.0f, 0.0f);
             break;
 
-        case 6: // floppyDisk: body, shutter at the top, label at the bottom
+        case Icon::floppyDisk: // body, shutter at the top, label at the bottom
         {
             const auto s = juce::jmax (0.0f, o - 0.2f * r);
             const auto bx = x + 0.1f * r;
@@ -108,7 +108,7 @@ IconGlyph makeIconGlyph (int icon, float x, float y, float side, float strokeWid
             break;
         }
 
-        case 7: // dice: a rounded face with three pips on its diagonal
+        case Icon::dice: // a rounded face with three pips on its diagonal
         {
             const auto face = juce::jmax (0.0f, o - 0.16f * r);
             stroked.addRoundedRectangle (x + 0.08f * r, y + 0.08f * r, face, face, 0.28f * r);
@@ -119,7 +119,7 @@ IconGlyph makeIconGlyph (int icon, float x, float y, float side, float strokeWid
             break;
         }
 
-        case 8: // info: a ring with a bar and a dot
+        case Icon::info: // a ring with a bar and a dot
         {
             const auto ring = juce::jmax (0.0f, o - 0.1f * r);
             stroked.addEllipse (x + 0.05f * r, y + 0.05f * r, ring, ring);
@@ -128,12 +128,12 @@ IconGlyph makeIconGlyph (int icon, float x, float y, float side, float strokeWid
             break;
         }
 
-        case 9: // power: a ring open at the top with a line through the gap
+        case Icon::power: // a ring open at the top with a line through the gap
             stroked.addCentredArc (cx, cy + 0.08f * r, 0.78f * r, 0.78f * r, 0.0f, 0.22f * pi, 1.78f * pi, true);
             addLine (stroked, cx, cy - 0.95f * r, cx, cy - 0.1f * r);
             break;
 
-        case 10: // folder: a tab at the top left over the body
+        case Icon::folder: // a tab at the top left over the body
             stroked.startNewSubPath (x, y + 0.3f * r);
             stroked.lineTo (x + 0.7f * r, y + 0.3f * r);
             stroked.lineTo (x + 0.9f * r, y + 0.55f * r);
@@ -143,12 +143,12 @@ IconGlyph makeIconGlyph (int icon, float x, float y, float side, float strokeWid
             stroked.closeSubPath();
             break;
 
-        case 11: // plus
+        case Icon::plus:
             addLine (stroked, cx - 0.7f * r, cy, cx + 0.7f * r, cy);
             addLine (stroked, cx, cy - 0.7f * r, cx, cy + 0.7f * r);
             break;
 
-        case 12: // cross
+        case Icon::cross:
             addLine (stroked, cx - 0.55f * r, cy - 0.55f * r, cx + 0.55f * r, cy + 0.55f * r);
             addLine (stroked, cx + 0.55f * r, cy - 0.55f * r, cx - 0.55f * r, cy + 0.55f * r);
             break;

@@ -1,6 +1,7 @@
 #include "knob/KnobState.h"
 #include "knob/KnobGeometry.h"
 #include "knob/KnobPainter.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Palette.h"
 
 #include "PaintTesting.h"
@@ -68,7 +69,7 @@ TEST (KnobState, ArcOriginIsZeroClampedIntoTheRangeForBipolarKnobs)
     {
         Knob knob (c.minimum, c.maximum, c.maximum);
         if (c.bipolar)
-            knob.with (qv::knobProperty::bipolar, *c.bipolar);
+            knob.with (qv::property::bipolar, *c.bipolar);
         EXPECT_FLOAT_EQ (knob.read().originPosition, c.origin) << c.what;
     }
 }
@@ -115,7 +116,7 @@ TEST (KnobState, PreviewStateForcesHoverPressAndFocusButAnEnabledTestGuardsTheFi
     {
         Knob knob (0.0, 1.0, 0.5);
         if (! c.preview.isVoid())
-            knob.with (qv::knobProperty::previewState, c.preview);
+            knob.with (qv::property::knobPreviewState, c.preview);
         knob.slider.setEnabled (c.enabled);
         const auto st = knob.read();
         // Not the var's own text: JUCE's double-to-text casts a NaN to int.
@@ -140,11 +141,11 @@ TEST (KnobState, PropertiesGiveTheVaryRingArcColourBypassAndModulation)
     EXPECT_EQ (plain.endAngle, 5.0f);
 
     Knob knob (0.0, 1.0, 0.5);
-    knob.with (qv::knobProperty::varyRange, 0.3)
-        .with (qv::knobProperty::varyLive, -0.5)
-        .with (qv::knobProperty::arcColour, (int) 0xff79a8b8u)
-        .with (qv::knobProperty::bypassed, true)
-        .with (qv::knobProperty::modDepth, -0.25);
+    knob.with (qv::property::varyRange, 0.3)
+        .with (qv::property::varyLive, -0.5)
+        .with (qv::property::arcColour, (int) 0xff79a8b8u)
+        .with (qv::property::bypassed, true)
+        .with (qv::property::modDepth, -0.25);
     auto st = knob.read();
     EXPECT_FLOAT_EQ (st.varyRange, 0.3f);
     EXPECT_FLOAT_EQ (st.varyLive, -0.5f);
@@ -158,9 +159,9 @@ TEST (KnobState, PropertiesGiveTheVaryRingArcColourBypassAndModulation)
     EXPECT_FALSE (st.modulation->range.has_value());
     EXPECT_FALSE (st.modulation->marker.has_value());
 
-    knob.with (qv::knobProperty::modValue, 0.75)
-        .with (qv::knobProperty::modColour, (juce::int64) 0xffdc8a88)
-        .with (qv::knobProperty::readableModulation, true);
+    knob.with (qv::property::modValue, 0.75)
+        .with (qv::property::modColour, (juce::int64) 0xffdc8a88)
+        .with (qv::property::readableModulation, true);
     st = knob.read();
     EXPECT_FLOAT_EQ (st.modulation->value, 0.75f);
     EXPECT_EQ (st.modulation->colour, juce::Colour (0xffdc8a88));
@@ -170,10 +171,10 @@ TEST (KnobState, PropertiesGiveTheVaryRingArcColourBypassAndModulation)
 TEST (KnobState, PropertiesOfTheWrongTypeConvertAsVarDoes)
 {
     Knob knob (0.0, 1.0, 0.5);
-    knob.with (qv::knobProperty::varyRange, "not a number")
-        .with (qv::knobProperty::arcColour, nan)
-        .with (qv::knobProperty::bypassed, "")
-        .with (qv::knobProperty::modDepth, juce::var());
+    knob.with (qv::property::varyRange, "not a number")
+        .with (qv::property::arcColour, nan)
+        .with (qv::property::bypassed, "")
+        .with (qv::property::modDepth, juce::var());
     const auto st = knob.read();
     EXPECT_EQ (st.varyRange, 0.0f);
     EXPECT_EQ (st.arcColour, juce::Colour());

@@ -1,6 +1,6 @@
 #include "layout/LayoutPainter.h"
+#include "EditorLayoutSpec.h"
 #include "PaintTesting.h"
-#include "layout/EditorLayout.h"
 #include "layout/TitleBarText.h"
 #include "theme/Palette.h"
 #include "theme/Panels.h"
@@ -31,7 +31,7 @@ using IsLit = std::function<bool (const juce::String&)>;
 
 const Result& editorLayout()
 {
-    static const auto result = solve (editorlayout::editorSpec());
+    static const auto result = solve (editorlayout::spec());
     return result;
 }
 
@@ -277,7 +277,8 @@ TEST (LayoutPaint, SeparatorsFollowTheBlocksOfAColumnsColour)
         for (const auto& h : c.headers)
             result.headers.push_back ({ "h", "", h.x, h.y, 60, 16, h.colourIndex, false });
         for (const auto& cell : c.cells)
-            result.cells.push_back ({ "c", cell.x, cell.y, cell.w, 100, 3, 0, cell.colourIndex });
+            result.cells.push_back (
+                { "c", cell.x, cell.y, cell.w, 100, RowKind::spread, Kind::knob, cell.colourIndex });
 
         const auto image = painted (result, 1.0f);
         const auto reference = panelsOnly (result, 1.0f);
@@ -357,7 +358,7 @@ TEST (LayoutPaint, BadScalesAndGeometryPaintNothingOrClamp)
     wild.headers.push_back ({ "h", "H", 30, 220, infinity, 16, 3, false });
     wild.captions.push_back ({ "nan", notANumber, notANumber, notANumber, notANumber });
     wild.captions.push_back ({ "huge", 0, 0, 1.0e30f, 1.0e30f });
-    wild.cells.push_back ({ "c", notANumber, notANumber, infinity, infinity, 3, 0, 3 });
+    wild.cells.push_back ({ "c", notANumber, notANumber, infinity, infinity, RowKind::spread, Kind::knob, 3 });
     for (const auto k : { 1.0f, 1.0e9f, 1.0e-9f, 64.0f })
         painted (wild, k, {}, 400, 300);
 

@@ -1,6 +1,7 @@
 #include "layout/LayoutPlacement.h"
-#include "layout/EditorLayout.h"
+#include "EditorLayoutSpec.h"
 #include "layout/TitleBarText.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 
@@ -16,7 +17,7 @@ namespace
 {
 const Result& editorLayout()
 {
-    static const auto result = solve (editorlayout::editorSpec());
+    static const auto result = solve (editorlayout::spec());
     return result;
 }
 
@@ -25,13 +26,14 @@ Result oneCell (juce::Rectangle<float> r, int colourIndex = -1)
     Result result;
     result.width = 824;
     result.height = 456;
-    result.cells.push_back ({ "cell", r.getX(), r.getY(), r.getWidth(), r.getHeight(), 3, 0, colourIndex });
+    result.cells.push_back (
+        { "cell", r.getX(), r.getY(), r.getWidth(), r.getHeight(), RowKind::spread, Kind::knob, colourIndex });
     return result;
 }
 
-bool hasArcColour (const juce::Component& c) { return c.getProperties().contains (arcColourProperty); }
+bool hasArcColour (const juce::Component& c) { return c.getProperties().contains (qv::property::arcColour); }
 
-int arcColourOf (const juce::Component& c) { return (int) c.getProperties()[arcColourProperty]; }
+int arcColourOf (const juce::Component& c) { return (int) c.getProperties()[qv::property::arcColour]; }
 } // namespace
 
 TEST (LayoutPlace, RoundsEveryEdgeOfTheScaledCell)
@@ -180,15 +182,15 @@ TEST (LayoutTag, MarksTheControlForTheDice)
     {
         juce::Slider control;
         auto& properties = control.getProperties();
-        properties.set (parameterIdsProperty, juce::Array<juce::var> { "a", "b" });
-        properties.set (secondaryViewProperty, true);
+        properties.set (qv::property::parameterIds, juce::Array<juce::var> { "a", "b" });
+        properties.set (qv::property::secondaryView, true);
         tag (control, c.id, c.cell);
 
-        EXPECT_EQ (properties[parameterIdProperty].toString(), c.id);
-        EXPECT_EQ (properties[layoutCellProperty].toString(), c.expectedCell);
-        EXPECT_TRUE (properties.contains (secondaryViewProperty));
-        EXPECT_FALSE ((bool) properties[secondaryViewProperty]);
-        EXPECT_FALSE (properties.contains (parameterIdsProperty));
+        EXPECT_EQ (properties[qv::property::parameterId].toString(), c.id);
+        EXPECT_EQ (properties[qv::property::layoutCell].toString(), c.expectedCell);
+        EXPECT_TRUE (properties.contains (qv::property::secondaryView));
+        EXPECT_FALSE ((bool) properties[qv::property::secondaryView]);
+        EXPECT_FALSE (properties.contains (qv::property::parameterIds));
     }
 }
 
@@ -199,7 +201,7 @@ TEST (LayoutTitleBarText, MeasuresInTheBodyFontAndSizesTitleBarButtons)
     EXPECT_EQ (titleBarTextWidth (""), 0.0f);
     EXPECT_GT (titleBarTextWidth ("Sync all"), titleBarTextWidth ("Sync"));
 
-    auto spec = editorlayout::editorSpec();
+    auto spec = editorlayout::spec();
     auto& output = spec.bands[1].children[1];
     output.buttons = { { "sync", "Sync", true, 0 } };
     output.chips = ChipList { "chips", { "A", "Wide" } };
@@ -216,5 +218,5 @@ TEST (LayoutTitleBarText, MeasuresInTheBodyFontAndSizesTitleBarButtons)
     EXPECT_FLOAT_EQ (chips->x, 800.0f - 22.0f - chipsWidth);
     EXPECT_FLOAT_EQ (sync->w, titleBarTextWidth ("Sync") + 14.0f);
     EXPECT_FLOAT_EQ (sync->x + sync->w, chips->x - 3.0f);
-    EXPECT_EQ (sync->kind, 9);
+    EXPECT_EQ (sync->kind, Kind::toggle);
 }

@@ -1,5 +1,5 @@
 #include "layout/LayoutSolver.h"
-#include "layout/EditorLayout.h"
+#include "EditorLayoutSpec.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,6 @@
 #include <limits>
 
 using namespace qv::layout;
-using editorlayout::editorSpec;
-using editorlayout::effects;
 using editorlayout::item;
 using editorlayout::row;
 
@@ -26,7 +24,7 @@ juce::Rectangle<float> cellBounds (const Result& result, const juce::String& nam
 
 TEST (LayoutSolver, MeasuresTheEditorsBands)
 {
-    auto spec = editorSpec();
+    auto spec = editorlayout::spec();
     for (auto& band : spec.bands)
         measure (band);
 
@@ -53,7 +51,7 @@ TEST (LayoutSolver, MeasuresTheEditorsBands)
 
 TEST (LayoutSolver, SolvesTheEditorsSpecToItsDesignPixels)
 {
-    const auto result = solve (editorSpec(), sixPerCharacter);
+    const auto result = solve (editorlayout::spec(), sixPerCharacter);
     EXPECT_EQ (result.width, 824);
     EXPECT_EQ (result.height, 456);
     EXPECT_TRUE (result.warnings.isEmpty()) << result.warnings.joinIntoString ("; ");
@@ -112,13 +110,40 @@ TEST (LayoutSolver, SolvesTheEditorsSpecToItsDesignPixels)
     for (int j = 0; j < 9; ++j)
     {
         EXPECT_EQ (result.headers[(size_t) j].colourIndex, j);
-        EXPECT_EQ (result.findCell (juce::String (effects[j]) + "_amt")->colourIndex, j);
+        EXPECT_EQ (result.findCell (editorlayout::cell::fxAmount (j))->colourIndex, j);
     }
 
     ASSERT_EQ (result.captions.size(), 3u);
     EXPECT_EQ (result.captions[0].text, "Freq");
     EXPECT_EQ (juce::Rectangle<float> (result.captions[0].x, result.captions[0].y, result.captions[0].w, 14.0f),
                juce::Rectangle<float> (168, 131, 158, 14));
+}
+
+// A knob in a row of its own role and unit class fills exactly that role's
+// design cell, so a knob placed there is drawn at its design size.
+TEST (LayoutSolver, KnobRowsAreSizedFromTheKnobRoles)
+{
+    struct Case
+    {
+        RowKind row;
+        UnitClass unit;
+        int role;
+    };
+    for (const auto& c : { Case { RowKind::large, UnitClass::large, qv::KnobRole::large },
+                           Case { RowKind::medium, UnitClass::medium, qv::KnobRole::medium },
+                           Case { RowKind::small, UnitClass::small, qv::KnobRole::small } })
+    {
+        Band band ("s", "S", { row (c.row, c.unit, { item ("a", Kind::knob), item ("b", Kind::knob) }) });
+        measure (band);
+        Result result;
+        placeBand (result, band, { 0, 0, band.naturalWidth, band.naturalHeight }, sixPerCharacter);
+        const auto geometry = qv::knobGeometry (c.role);
+        EXPECT_EQ (cellBounds (result, "a"), juce::Rectangle<float> (12, 24, geometry.cellWidth, geometry.cellHeight))
+            << c.role;
+        EXPECT_EQ (cellBounds (result, "b").getX(), 12.0f + geometry.cellWidth) << c.role;
+        EXPECT_EQ (result.findCell ("a")->role, c.row);
+        EXPECT_EQ (band.naturalHeight, 36.0f + geometry.cellHeight) << c.role;
+    }
 }
 
 TEST (LayoutSolver, EmptySpecIsTheFrameAroundTheHeader)
@@ -136,8 +161,8 @@ TEST (LayoutSolver, SharesOfSpareSpaceRoundAsDeclared)
 {
     // Two sections of equal natural width, 5 px of spare width between them:
     // the first gets roundToInt (2.5) = 2, the last the remaining 3.
-    Band left ("left", "L", { row (0, 0, { item ("a", 0) }) });
-    Band right ("right", "R", { row (0, 0, { item ("b", 0) }) });
+    Band left ("left", "L", { row (RowKind::large, UnitClass::large, { item ("a", Kind::knob) }) });
+    Band right ("right", "R", { row (RowKind::large, UnitClass::large, { item ("b", Kind::knob) }) });
     Band split ({ left, right });
     measure (split);
     Result side;
@@ -146,7 +171,7 @@ TEST (LayoutSolver, SharesOfSpareSpaceRoundAsDeclared)
     EXPECT_EQ (side.sections[1].w, 136.0f + 3.0f);
 
     // Stacked, 5 px of spare height: the first gets floor (2.5 + 0.5) = 3.
-    split.kind = Band::vertical;
+    split.kind = Band::Kind::vertical;
     measure (split);
     Result stacked;
     placeBand (stacked, split, { 0, 0, split.naturalWidth, split.naturalHeight + 5.0f }, sixPerCharacter);
@@ -155,8 +180,10 @@ TEST (LayoutSolver, SharesOfSpareSpaceRoundAsDeclared)
     EXPECT_EQ (stacked.sections[1].y, 140.0f + 3.0f + bandGap);
 
     // Without any stretching child, spare width goes to all in proportion.
-    Band wide ("wide", "W", { row (0, 0, { item ("c", 0), item ("d", 0), item ("e", 0) }) });
-    Band narrow ("narrow", "N", { row (0, 0, { item ("f", 0) }) });
+    Band wide ("wide", "W",
+               { row (RowKind::large, UnitClass::large,
+                      { item ("c", Kind::knob), item ("d", Kind::knob), item ("e", Kind::knob) }) });
+    Band narrow ("narrow", "N", { row (RowKind::large, UnitClass::large, { item ("f", Kind::knob) }) });
     Band uneven ({ wide, narrow });
     measure (uneven);
     Result proportional;
@@ -168,8 +195,10 @@ TEST (LayoutSolver, SharesOfSpareSpaceRoundAsDeclared)
 
 TEST (LayoutSolver, WarnsOfSlackAndUnbalancedBands)
 {
-    Band tall ("tall", "T", { row (0, 0, { item ("a", 0) }), row (0, 0, { item ("b", 0) }) });
-    Band shortOne ("short", "S", { row (3, 0, { item ("c", 1) }) });
+    Band tall ("tall", "T",
+               { row (RowKind::large, UnitClass::large, { item ("a", Kind::knob) }),
+                 row (RowKind::large, UnitClass::large, { item ("b", Kind::knob) }) });
+    Band shortOne ("short", "S", { row (RowKind::spread, UnitClass::large, { item ("c", Kind::box) }) });
     Spec spec;
     spec.bands = { Band ({ tall, shortOne }) };
     const auto result = solve (spec, sixPerCharacter);
@@ -185,7 +214,9 @@ TEST (LayoutSolver, WarnsOfSlackAndUnbalancedBands)
 
 TEST (LayoutSolver, TitleBarFurnitureRunsRightToLeftFromTheDice)
 {
-    Band section ("s", "S", { row (0, 0, { item ("a", 0), item ("b", 0), item ("c", 0) }) });
+    Band section ("s", "S",
+                  { row (RowKind::large, UnitClass::large,
+                         { item ("a", Kind::knob), item ("b", Kind::knob), item ("c", Kind::knob) }) });
     section.chips = ChipList { "chips", { "ab", "" } };
     section.buttons = { { "one", "One", false, 0 }, { "two", "Toggle", true, 0 } };
     measure (section);
@@ -197,8 +228,8 @@ TEST (LayoutSolver, TitleBarFurnitureRunsRightToLeftFromTheDice)
     EXPECT_EQ (cellBounds (result, "chips"), juce::Rectangle<float> (266, 3, 60, 20));
     EXPECT_EQ (cellBounds (result, "two"), juce::Rectangle<float> (263 - 50, 3, 50, 20));
     EXPECT_EQ (cellBounds (result, "one"), juce::Rectangle<float> (213 - 3 - 32, 3, 32, 20));
-    EXPECT_EQ (result.findCell ("two")->kind, 9);
-    EXPECT_EQ (result.findCell ("one")->kind, 3);
+    EXPECT_EQ (result.findCell ("two")->kind, Kind::toggle);
+    EXPECT_EQ (result.findCell ("one")->kind, Kind::titleButton);
 }
 
 TEST (LayoutSolver, WorkColumnsAndSubCells)
@@ -243,7 +274,7 @@ TEST (LayoutSolver, AbsurdSpecsGiveAUsableResult)
         { "spans of 0 in a spread row",
           [] (Spec& s)
           {
-              auto r = row (3, 0, { item ("a", 1), item ("b", 1) });
+              auto r = row (RowKind::spread, UnitClass::large, { item ("a", Kind::box), item ("b", Kind::box) });
               for (auto& i : r.items)
                   i.span = 0;
               s.bands = { Band ("zero", "Z", { r }) };
@@ -251,14 +282,14 @@ TEST (LayoutSolver, AbsurdSpecsGiveAUsableResult)
         { "negative and huge spans",
           [] (Spec& s)
           {
-              auto r = row (0, 0, { item ("a", 0), item ("b", 0) });
+              auto r = row (RowKind::large, UnitClass::large, { item ("a", Kind::knob), item ("b", Kind::knob) });
               r.items[0].span = -5;
               r.items[1].span = std::numeric_limits<int>::max();
               s.bands = { Band ("big", "B", { r }) };
           } },
         { "NaN and infinite source widths",
           [nan, huge] (Spec& s) {
-              s.source = { { "a", 0, nan, 10 }, { "b", 0, huge, 0 }, { "c", 0, -huge, -7 } };
+              s.source = { { "a", Kind::knob, nan, 10 }, { "b", Kind::knob, huge, 0 }, { "c", Kind::knob, -huge, -7 } };
           } },
         { "negative and huge work areas", [] (Spec& s) { s.workHeight = -400; } },
         { "a work column of a billion sub-cells",
@@ -279,7 +310,7 @@ TEST (LayoutSolver, AbsurdSpecsGiveAUsableResult)
               {
                   Column column;
                   column.name = "c" + juce::String (i);
-                  column.rows = { row (2, 2, {}) };
+                  column.rows = { row (RowKind::small, UnitClass::small, {}) };
                   many.columns.push_back (column);
               }
               s.bands = { many };
@@ -320,7 +351,9 @@ TEST (LayoutSolver, CellsTooNarrowForTheirContentWarnOrOverflowAsDeclared)
 
     // A row wider than its panel is centred, so it starts left of the panel;
     // a width shortfall itself is not reported.
-    Band narrow ("narrow", "N", { row (0, 0, { item ("a", 0), item ("b", 0), item ("c", 0) }) });
+    Band narrow ("narrow", "N",
+                 { row (RowKind::large, UnitClass::large,
+                        { item ("a", Kind::knob), item ("b", Kind::knob), item ("c", Kind::knob) }) });
     measure (narrow);
     Result placed;
     placeBand (placed, narrow, { 0, 0, 200, narrow.naturalHeight }, sixPerCharacter);

@@ -1,4 +1,5 @@
 #include "lookandfeel/LookAndFeel.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Theme.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST (LookAndFeelFonts, FixedFontsOfMenusAlertsAndLabels)
     juce::Label label, ownFace;
     label.setFont (juce::Font ("Serif", 17.0f, juce::Font::bold | juce::Font::italic));
     ownFace.setFont (qv::theme::makeFont (monoTypeface(), 11.0f, juce::Font::plain));
-    ownFace.getProperties().set (qv::LookAndFeel::ownFontProperty, true);
+    ownFace.getProperties().set (qv::property::ownFont, true);
 
     expectFonts ({
         { "popup menu", lf.getPopupMenuFont(), &regularTypeface(), 13.5f },

@@ -1,7 +1,8 @@
-#include "layout/EditorLayout.h"
+#include "EditorLayoutSpec.h"
+#include "ShellTestSupport.h"
 #include "layout/LayoutPlacement.h"
 #include "layout/TitleBarText.h"
-#include "shell/ShellTestSupport.h"
+#include "properties/ComponentProperties.h"
 #include "theme/Theme.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ using shelltest::TestShell;
 
 namespace
 {
-qv::layout::Result editorLayout() { return qv::layout::solve (editorlayout::editorSpec()); }
+qv::layout::Result editorLayout() { return qv::layout::solve (editorlayout::spec()); }
 
 // A window of the editor's layout with a knob in the output section and an
 // action for the grid, so that both kinds of dice exist.
@@ -112,7 +113,7 @@ TEST (EditorShell, LayoutShellFollowsTheWindowSize)
     for (const auto& c : cases)
     {
         rig.shell.setSize (c.width, c.height);
-        EXPECT_EQ ((int) rig.shell.getProperties()[qv::theme::darkTopProperty], c.darkTop) << c.width;
+        EXPECT_EQ ((int) rig.shell.getProperties()[qv::property::darkTop], c.darkTop) << c.width;
         EXPECT_EQ (rig.shell.helpBar.getBounds(), c.helpBar) << c.width << " x " << c.height;
         EXPECT_EQ (rig.shell.helpBar.scale, (float) c.width / 824.0f) << c.width;
         EXPECT_EQ (rig.boundsOf ("grid$dice"), c.gridDice) << c.width;

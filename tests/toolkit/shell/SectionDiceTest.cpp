@@ -1,8 +1,9 @@
 #include "shell/SectionDice.h"
+#include "EditorLayoutSpec.h"
 #include "help/HelpText.h"
-#include "layout/EditorLayout.h"
 #include "layout/LayoutPlacement.h"
 #include "layout/TitleBarText.h"
+#include "properties/ComponentProperties.h"
 #include "shell/EditorShell.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace
 // parameter ID given, tagged at its own cell, in the order given.
 struct DiceRig
 {
-    explicit DiceRig (std::initializer_list<const char*> ids, qv::layout::Spec spec = editorlayout::editorSpec()) :
+    explicit DiceRig (std::initializer_list<const char*> ids, qv::layout::Spec spec = editorlayout::spec()) :
         layout (qv::layout::solve (std::move (spec)))
     {
         editor.setSize (824, 456);
@@ -98,8 +99,8 @@ TEST (SectionDice, TheEditorGetsFourButtonsWithTheirHelpAndClicks)
         EXPECT_EQ (button->icon, (int) qv::IconButton::Icon::dice);
         EXPECT_EQ (button->getParentComponent(), &rig.editor);
         EXPECT_TRUE (button->isVisible());
-        EXPECT_EQ (button->getProperties()[qv::helpNameProperty].toString(), e.title) << e.cell;
-        EXPECT_EQ (button->getProperties()[qv::helpTextProperty].toString(), e.text) << e.cell;
+        EXPECT_EQ (button->getProperties()[qv::property::helpName].toString(), e.title) << e.cell;
+        EXPECT_EQ (button->getProperties()[qv::property::helpText].toString(), e.text) << e.cell;
         EXPECT_TRUE (button->getBounds().isEmpty()) << "placed only by layout()";
     }
 
@@ -158,7 +159,7 @@ TEST (SectionDice, CollectFollowsTheChildOrderTheCellsAndTheFilter)
     rig.addControl (rig.editor, "extra", "smooth"); // an explicit cell in the output
     rig.addControl (rig.editor, "feedback", "random"); // counts for order, and is there already for output
     auto& several = rig.addControl (rig.editor, "feedback");
-    several.getProperties().set (qv::layout::parameterIdsProperty, juce::Array<juce::var> { "smooth", "tone" });
+    several.getProperties().set (qv::property::parameterIds, juce::Array<juce::var> { "smooth", "tone" });
 
     struct Case
     {
@@ -207,7 +208,7 @@ TEST (SectionDice, RollingLeavesHiddenControlsAlone)
 
 TEST (SectionDice, HasDiceFalseGivesNoButtonEvenWithAnAction)
 {
-    auto spec = editorlayout::editorSpec();
+    auto spec = editorlayout::spec();
     spec.bands[0].children[1].hasDice = false; // grid
     spec.bands[1].children[1].hasDice = false; // output
     DiceRig rig ({ "feedback", "random" }, std::move (spec));

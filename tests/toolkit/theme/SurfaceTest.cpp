@@ -1,3 +1,4 @@
+#include "properties/ComponentProperties.h"
 #include "theme/Theme.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +52,6 @@ TEST (ThemeOnDark, NullIsNotOnDark) { EXPECT_FALSE (qv::theme::isOnDark (nullptr
 
 TEST (ThemeOnDark, NearestKeyOnTheWayUpDecides)
 {
-    using qv::theme::darkTopProperty;
-    using qv::theme::onDarkProperty;
-
     const struct
     {
         const char* name;
@@ -64,21 +62,21 @@ TEST (ThemeOnDark, NearestKeyOnTheWayUpDecides)
         { "36 tall at y 0 under a dark top of 35",
           [] (Hierarchy& t)
           {
-              set (t.middle, darkTopProperty, 35);
+              set (t.middle, qv::property::darkTop, 35);
               t.inner.setBounds (0, 0, 100, 36);
           },
           true },
         { "36 tall at y 1 under a dark top of 35",
           [] (Hierarchy& t)
           {
-              set (t.middle, darkTopProperty, 35);
+              set (t.middle, qv::property::darkTop, 35);
               t.inner.setBounds (0, 1, 100, 36);
           },
           false },
         { "y positions add up on the way to the ancestor",
           [] (Hierarchy& t)
           {
-              set (t.outer, darkTopProperty, 35);
+              set (t.outer, qv::property::darkTop, 35);
               t.middle.setBounds (0, 10, 400, 100);
               t.inner.setBounds (0, 5, 100, 21);
           },
@@ -86,7 +84,7 @@ TEST (ThemeOnDark, NearestKeyOnTheWayUpDecides)
         { "y positions add up, one pixel more",
           [] (Hierarchy& t)
           {
-              set (t.outer, darkTopProperty, 35);
+              set (t.outer, qv::property::darkTop, 35);
               t.middle.setBounds (0, 10, 400, 100);
               t.inner.setBounds (0, 5, 100, 22);
           },
@@ -94,30 +92,31 @@ TEST (ThemeOnDark, NearestKeyOnTheWayUpDecides)
         { "own qvOnDark false inside the dark strip",
           [] (Hierarchy& t)
           {
-              set (t.middle, darkTopProperty, 35);
-              set (t.inner, onDarkProperty, false);
+              set (t.middle, qv::property::darkTop, 35);
+              set (t.inner, qv::property::onDark, false);
           },
           false },
-        { "own qvOnDark true with no dark strip", [] (Hierarchy& t) { set (t.inner, onDarkProperty, true); }, true },
+        { "own qvOnDark true with no dark strip", [] (Hierarchy& t) { set (t.inner, qv::property::onDark, true); },
+          true },
         { "an ancestor's qvOnDark covers what is inside it",
           [] (Hierarchy& t)
           {
-              set (t.outer, onDarkProperty, true);
+              set (t.outer, qv::property::onDark, true);
               t.inner.setBounds (0, 150, 100, 20);
           },
           true },
-        { "own qvDarkTop is ignored", [] (Hierarchy& t) { set (t.inner, darkTopProperty, 100); }, false },
+        { "own qvDarkTop is ignored", [] (Hierarchy& t) { set (t.inner, qv::property::darkTop, 100); }, false },
         { "the nearest ancestor with a key decides",
           [] (Hierarchy& t)
           {
-              set (t.outer, onDarkProperty, true);
-              set (t.middle, darkTopProperty, 0);
+              set (t.outer, qv::property::onDark, true);
+              set (t.middle, qv::property::darkTop, 0);
           },
           false },
         { "a qvDarkTop that is no number reads as 0",
           [] (Hierarchy& t)
           {
-              set (t.middle, darkTopProperty, "tall");
+              set (t.middle, qv::property::darkTop, "tall");
               t.inner.setBounds (0, 0, 100, 1);
           },
           true },
