@@ -12,6 +12,12 @@ set(ONDREL_LINUX_TREE "" CACHE PATH "The Linux build tree to compare the Windows
 
 set(wine_runner bash "${CMAKE_CURRENT_SOURCE_DIR}/windows/wine.sh" "${CMAKE_BINARY_DIR}")
 
+# wine.sh starts every program through this one, which ends with the
+# program's Windows exit code (see WineRun.cpp). wine.sh finds it here.
+add_executable(ondrel_wine_run windows/WineRun.cpp)
+target_link_libraries(ondrel_wine_run PRIVATE ondrel_warnings)
+set_target_properties(ondrel_wine_run PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+
 if(TARGET Ondrel_VST3)
     file(GLOB_RECURSE host_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp)
     # The locking host loads the module as a Linux host does (dlopen,

@@ -62,20 +62,17 @@ report() {
     timeout 10 xdotool search --onlyvisible --name '.' getwindowname %@ 2>&1 | sed 's/^/    /' || true
 } >&2
 
-# The program runs under Wine's start, which waits for it and ends with its
-# Windows exit code. Run directly, the shell would see the exit status of the
-# program's Unix process instead, and Wine's server kills that process
-# (SIGKILL, status 137) when it has not exited within about half a second of
-# its Windows side ending: on a busy machine the Unix side's teardown of the
-# graphics libraries that JUCE's window loads can take longer than that.
-# start runs the program in the folder it names, so it is given this one.
+# The program runs under ondrel_wine_run.exe, which waits for it and ends with
+# its Windows exit code (see tests/windows/WineRun.cpp for why the exit status
+# of the program's own Unix process would not do).
+runner="$build_dir/tests/ondrel_wine_run.exe"
+[ -f "$runner" ] || { echo "wine.sh: $runner is missing: build the Windows tree" >&2; exit 1; }
 executable=$(realpath "$1")
 shift
-folder="Z:${PWD//\//\\}"
 
 timedOut=$(mktemp)
 rm -f "$timedOut"
-env "$run_mark" wine start /wait /b /d "$folder" /unix "$executable" "$@" &
+env "$run_mark" wine "$runner" "Z:${executable//\//\\}" "$@" &
 program=$!
 (
     sleep "$limit" > /dev/null 2>&1
