@@ -89,6 +89,9 @@ if [ -e "$timedOut" ]; then
     echo "wine.sh: ended $executable after $limit s" >&2
     exit 124
 fi
-kill $(pgrep -P "$watchdog") "$watchdog" 2> /dev/null || true
+# The watchdog first, then its sleep: a watchdog that saw its sleep killed
+# would say "Terminated" into the program's output.
+sleeping=$(pgrep -P "$watchdog" || true)
+kill "$watchdog" $sleeping 2> /dev/null || true
 wait "$watchdog" 2> /dev/null || true
 exit "$status"
