@@ -37,7 +37,12 @@ asan="$root/build-asan"
 bash "$root/scripts/build.sh" "$asan" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DONDREL_SANITIZER=address -DONDREL_BUILD_FUZZERS=ON -DONDREL_BUILD_BENCH=OFF
-ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
+# intercept_tls_get_addr=0: the leak check at exit would otherwise scan the
+# thread-local blocks it saw handed out, including those of the plug-in module
+# a host-level test has already unloaded, and this clang's (14) leak checker
+# then crashes on the freed block ("Tracer caught signal 11") after the test
+# passed. Static thread-local storage is scanned as before.
+ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0" UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir "$asan" --output-on-failure -j "$jobs"
 
 fuzz_seconds=${FUZZ_SECONDS:-60}
