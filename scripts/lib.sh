@@ -6,8 +6,8 @@
 ondrel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # configure_tree <dir> [cmake options...]
-# Configures <dir> from the repository root; options come after the defaults
-# and so override them. The output goes to <dir>/configure.log and is shown
+# Configures <dir> from the repository root with Ninja, Release and clang;
+# options come after the defaults and so override them. The output goes to <dir>/configure.log and is shown
 # only when configuring fails.
 configure_tree() {
     local dir=$1
@@ -22,7 +22,16 @@ configure_tree() {
             return 1
         fi
     fi
-    cmake -S "$ondrel_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" > "$dir/configure.log" 2>&1 \
+    # clang for every tree built for this machine: with JUCE's headers
+    # precompiled (cmake/OndrelPrecompiledHeaders.cmake) it compiles our
+    # sources in well under half of GCC's time, which keeps a cold test
+    # command on a 2-core machine inside CI's limit. A cross build names its
+    # compilers in its toolchain file.
+    local compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+    case " $* " in
+        *" -DCMAKE_TOOLCHAIN_FILE="*) compilers=() ;;
+    esac
+    cmake -S "$ondrel_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${compilers[@]}" "$@" > "$dir/configure.log" 2>&1 \
         || { cat "$dir/configure.log" >&2; return 1; }
 }
 

@@ -11,6 +11,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 deps=${1:-"$ondrel_root/build-win-deps"}
+mkdir -p "$deps"
+deps=$(cd "$deps" && pwd) # the fetches below work inside it
 prefix="$deps/prefix"
 toolchain="$ondrel_root/cmake/toolchains/mingw-w64-x86_64.cmake"
 

@@ -5,7 +5,7 @@
 # - the unit and host-level suites, and the host-level suites once more with
 #   the RealtimeSanitizer runtime watching the plug-in's audio thread;
 # - the core's and the editor's tests that share data between threads under
-#   ThreadSanitizer;
+#   ThreadSanitizer (ondrel_threads_tests, a binary of those suites alone);
 # - the unit and host-level suites under AddressSanitizer and
 #   UndefinedBehaviorSanitizer (the bundle built with them too, clang), in a
 #   tree that also builds the fuzzers, and each fuzzer for a bounded time.
@@ -27,15 +27,12 @@ if [ ! -x "$root/build/tests/ondrel_host_rtsan_tests" ]; then
 fi
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-BUILD_TARGET="ondrel_core_tests ondrel_editor_tests" bash "$root/scripts/build.sh" "$root/build-tsan" \
+BUILD_TARGET=ondrel_threads_tests bash "$root/scripts/build.sh" "$root/build-tsan" \
     -DONDREL_SANITIZER=thread -DONDREL_BUILD_BENCH=OFF
-for suite in ondrel_core_tests ondrel_editor_tests; do
-    TSAN_OPTIONS="halt_on_error=1" "$root/build-tsan/tests/$suite" --gtest_filter='*Threads*:*Concurrency*'
-done
+TSAN_OPTIONS="halt_on_error=1" "$root/build-tsan/tests/ondrel_threads_tests"
 
 asan="$root/build-asan"
 bash "$root/scripts/build.sh" "$asan" \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DONDREL_SANITIZER=address -DONDREL_BUILD_FUZZERS=ON -DONDREL_BUILD_BENCH=OFF
 # intercept_tls_get_addr=0: the leak check at exit would otherwise scan the
 # thread-local blocks it saw handed out, including those of the plug-in module
