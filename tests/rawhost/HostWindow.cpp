@@ -70,7 +70,11 @@ std::unique_ptr<HostWindow> HostWindow::open (int x, int y, int width, int heigh
 
     XSelectInput (display, result->window, StructureNotifyMask);
     XMapWindow (display, result->window);
-    XFlush (display);
+    // A round trip, not a flush: the plug-in makes its window inside this one
+    // on a connection of its own, and the server may serve that connection
+    // before it has read requests this one has only sent (a busy machine's
+    // run ended in BadWindow on the plug-in's X_CreateWindow).
+    XSync (display, False);
     return result;
 }
 

@@ -30,20 +30,21 @@ struct ServerPlace
 
     bool operator== (const ServerPlace& other) const
     {
-        return framed == other.framed && viewable == other.viewable && topLeft == other.topLeft;
+        return framed == other.framed && viewable == other.viewable && topLeft == other.topLeft && width == other.width
+               && height == other.height;
     }
     bool placed() const { return framed && viewable; }
     juce::String describe() const
     {
         return juce::String (framed ? "in" : "not in") + " a window manager's frame, " + (viewable ? "on" : "not on")
-               + " the screen, at " + topLeft.toString();
+               + " the screen, at " + topLeft.toString() + ", " + juce::String (width) + " x " + juce::String (height);
     }
 };
 
 // Where JUCE has the peer's window, in the server's pixels.
-juce::Point<int> peerTopLeft (juce::ComponentPeer& peer)
+juce::Rectangle<int> peerPlace (juce::ComponentPeer& peer)
 {
-    return (peer.getBounds().getPosition().toDouble() * peer.getPlatformScaleFactor()).roundToInt();
+    return (peer.getBounds().toDouble() * peer.getPlatformScaleFactor()).getSmallestIntegerContainer();
 }
 
 ::Window nativeWindowOf (juce::Component& component)
@@ -144,7 +145,8 @@ juce::String waitUntilPlaced (juce::Component& component, int timeoutMs)
     {
         auto* peer = topLevel.getPeer();
         seen = serverPlaceOf (nativeWindowOf (topLevel));
-        return peer != nullptr && seen.placed() && seen.topLeft == peerTopLeft (*peer);
+        return peer != nullptr && seen.placed()
+               && juce::Rectangle<int> (seen.topLeft.x, seen.topLeft.y, seen.width, seen.height) == peerPlace (*peer);
     };
     const auto settled = [&]
     {
@@ -159,7 +161,7 @@ juce::String waitUntilPlaced (juce::Component& component, int timeoutMs)
     if (peer == nullptr)
         return "the component has no window on the screen";
     return "after " + juce::String (timeoutMs) + " ms the window is " + seen.describe() + " (JUCE has it at "
-           + peerTopLeft (*peer).toString() + ")";
+           + peerPlace (*peer).toString() + ")";
 }
 
 juce::String describeWindowOf (juce::Component& component)
@@ -206,14 +208,30 @@ juce::Point<int> screenPointOf (juce::Component& component, juce::Point<int> loc
 
 TestWindow::TestWindow (juce::Component& content) : juce::DocumentWindow ("test window", juce::Colours::black, 0, true)
 {
+    const auto width = content.getWidth(), height = content.getHeight();
     setUsingNativeTitleBar (true);
     setContentNonOwned (&content, true);
     setTopLeftPosition (100, 100);
     setVisible (true);
     toFront (true);
     pumpUntil ([this] { return isShowing() && getPeer() != nullptr; });
-    if (const auto problem = waitUntilPlaced (*this); problem.isNotEmpty())
-        ADD_FAILURE() << "the test window was not placed: " << problem;
+
+    // On a busy machine the window once came up at DocumentWindow's 128 x 128
+    // minimum rather than its content's size, the window manager and JUCE
+    // agreeing on it; the size is asked for again until both have the
+    // content's own.
+    juce::String problem;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        problem = waitUntilPlaced (*this);
+        if (problem.isEmpty() && content.getWidth() == width && content.getHeight() == height)
+            return;
+        if (problem.isEmpty())
+            problem = "the content is " + juce::String (content.getWidth()) + " x " + juce::String (content.getHeight())
+                      + ", not " + juce::String (width) + " x " + juce::String (height);
+        setContentComponentSize (width, height);
+    }
+    ADD_FAILURE() << "the test window was not placed: " << problem;
 }
 
 TestWindow::~TestWindow() { clearContentComponent(); }

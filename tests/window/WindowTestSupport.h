@@ -22,8 +22,8 @@ int xdotool (const juce::StringArray& arguments);
 
 // Waits until the window manager has framed the top-level window that holds
 // the component, the frame is on the screen, and JUCE has the window where
-// the X server has it, twice with the message loop turned in between. Empty when placed; else what
-// was seen when the time ran out.
+// and at the size the X server has it, twice with the message loop turned in
+// between. Empty when placed; else what was seen when the time ran out.
 juce::String waitUntilPlaced (juce::Component& component, int timeoutMs = 10000);
 
 // Where the X server has the top-level window that holds the component, and
@@ -40,8 +40,9 @@ juce::Point<int> screenPointOf (juce::Component& component, juce::Point<int> loc
 // the component has seen it there; a failure says what was seen instead.
 ::testing::AssertionResult moveMouseTo (juce::Component& component, juce::Point<int> localPoint, int timeoutMs = 5000);
 
-// A top-level window around a component, placed at a known spot and waited
-// for until the window manager has placed it (a failure is added otherwise).
+// A top-level window around a component, at the component's size, placed at
+// a known spot and waited for until the window manager has placed it (a
+// failure is added otherwise).
 class TestWindow : public juce::DocumentWindow
 {
 public:
