@@ -103,8 +103,7 @@ TEST (ShellWindow, HelpFollowsTheMouseDiceRollTheirSectionAndTheLayoutFollowsThe
     ASSERT_TRUE (windowtest::pumpUntil ([&] { return showsTitle (shell.helpBar, "Random Output"); }, 2000));
 
     processor.events.clear();
-    windowtest::xdotool ({ "click", "1" });
-    ASSERT_TRUE (windowtest::pumpUntil ([&] { return processor.gesturesOf ("smooth") == 1; }, 2000));
+    ASSERT_TRUE (windowtest::clickAndWait (*dice, [&] { return processor.gesturesOf ("smooth") == 1; }));
     for (const auto* id : { "feedback", "smooth" })
     {
         const auto value = processor.parameter (id).getValue();

@@ -26,7 +26,6 @@ TEST (WindowSession, MouseDrivenByXdotoolReachesTheComponent)
     ASSERT_TRUE (windowtest::moveMouseTo (target, { 50, 40 }));
     EXPECT_GE (target.entered, 1);
 
-    windowtest::xdotool ({ "click", "1" });
-    EXPECT_TRUE (windowtest::pumpUntil ([&target] { return target.lastDown.x >= 0; }));
+    EXPECT_TRUE (windowtest::clickAndWait (target, [&target] { return target.lastDown.x >= 0; }));
     EXPECT_EQ (target.lastDown, juce::Point<int> (50, 40));
 }

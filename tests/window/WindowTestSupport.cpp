@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -99,6 +100,25 @@ void wakeJuceOf (juce::Component& component)
     XFlush (connection);
 }
 
+// Turns the message loop until the condition holds, waking JUCE now and then
+// (wakeJuceOf) once half a second has gone by without it.
+bool pumpUntilWoken (juce::Component& component, const std::function<bool()>& condition, int timeoutMs,
+                     const char* caller)
+{
+    if (pumpUntil (condition, 500))
+        return true;
+    for (auto waited = 500; waited < timeoutMs; waited += 250)
+    {
+        wakeJuceOf (component);
+        if (pumpUntil (condition, 250))
+        {
+            std::fprintf (stderr, "%s: the component saw the mouse only after JUCE was woken\n", caller);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Records where the mouse was last seen over a component and its children.
 class MouseSeen : public juce::MouseListener
 {
@@ -185,18 +205,9 @@ juce::Point<int> screenPointOf (juce::Component& component, juce::Point<int> loc
     const auto onScreen = screenPointOf (component, localPoint);
     if (xdotool ({ "mousemove", "--sync", juce::String (onScreen.x), juce::String (onScreen.y) }) != 0)
         return ::testing::AssertionFailure() << "xdotool did not move the mouse to " << onScreen.toString();
-    const auto seen = [&] { return mouse.last == localPoint; };
-    if (pumpUntil (seen, 500))
+    if (pumpUntilWoken (
+            component, [&] { return mouse.last == localPoint; }, timeoutMs, "moveMouseTo"))
         return ::testing::AssertionSuccess();
-    for (auto waited = 500; waited < timeoutMs; waited += 250)
-    {
-        wakeJuceOf (component);
-        if (pumpUntil (seen, 250))
-        {
-            std::fprintf (stderr, "moveMouseTo: the component saw the mouse only after JUCE was woken\n");
-            return ::testing::AssertionSuccess();
-        }
-    }
     const auto underMouse = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
     return ::testing::AssertionFailure()
            << "the mouse moved to " << onScreen.toString() << " on the screen for " << localPoint.toString()
@@ -204,6 +215,11 @@ juce::Point<int> screenPointOf (juce::Component& component, juce::Point<int> loc
            << "; the window is at " << serverPlaceOf (nativeWindowOf (*component.getTopLevelComponent())).describe()
            << ", and the component under the mouse is "
            << (underMouse != nullptr ? underMouse->getName() + " (" + typeid (*underMouse).name() + ")" : "none");
+}
+
+bool clickAndWait (juce::Component& component, const std::function<bool()>& seen, int timeoutMs)
+{
+    return xdotool ({ "click", "1" }) == 0 && pumpUntilWoken (component, seen, timeoutMs, "clickAndWait");
 }
 
 TestWindow::TestWindow (juce::Component& content) : juce::DocumentWindow ("test window", juce::Colours::black, 0, true)

@@ -40,6 +40,11 @@ juce::Point<int> screenPointOf (juce::Component& component, juce::Point<int> loc
 // the component has seen it there; a failure says what was seen instead.
 ::testing::AssertionResult moveMouseTo (juce::Component& component, juce::Point<int> localPoint, int timeoutMs = 5000);
 
+// Clicks the left button where the mouse is and turns the message loop until
+// the condition holds, waking JUCE as moveMouseTo does; false when xdotool
+// failed or the time ran out.
+bool clickAndWait (juce::Component& component, const std::function<bool()>& seen, int timeoutMs = 5000);
+
 // A top-level window around a component, at the component's size, placed at
 // a known spot and waited for until the window manager has placed it (a
 // failure is added otherwise).
