@@ -7,8 +7,8 @@ ondrel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # configure_tree <dir> [cmake options...]
 # Configures <dir> from the repository root with Ninja, Release and clang;
-# options come after the defaults and so override them. The output goes to <dir>/configure.log and is shown
-# only when configuring fails.
+# options come after the defaults and so override them. The output goes to
+# <dir>/configure.log and is shown only when configuring fails.
 configure_tree() {
     local dir=$1
     shift
