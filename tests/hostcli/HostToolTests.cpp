@@ -67,12 +67,15 @@ TEST (HostToolDemo, RendersTheLoopThroughSeveralProgramsAndSaysWhatEachFileIs)
     {
         const char* file;
         const char* program;
+        const char* slicing; // the program's own, as the line gives it
         double listeningSeconds; // the first window, at 120 bpm
     };
     const Expected files[] = {
-        { "everyday-chop.wav", "\"Everyday Chop\"", 2.0 }, { "stutter.wav", "\"Stutter\"", 0.5 },
-        { "breakbeat-cut.wav", "\"Breakbeat Cut\"", 2.0 }, { "dusty-loop.wav", "\"Dusty Loop\"", 2.0 },
-        { "echo-trail.wav", "\"Echo Trail\"", 2.0 },
+        { "everyday-chop.wav", "\"Everyday Chop\"", "1/8 steps, 8 slices; listens during the first bar", 2.0 },
+        { "stutter.wav", "\"Stutter\"", "1/16 steps, 4 slices; listens during the first beat", 0.5 },
+        { "breakbeat-cut.wav", "\"Breakbeat Cut\"", "1/16 steps, 16 slices; listens during the first bar", 2.0 },
+        { "dusty-loop.wav", "\"Dusty Loop\"", "1/4 steps, 4 slices; listens during the first bar", 2.0 },
+        { "echo-trail.wav", "\"Echo Trail\"", "1/8 steps, 8 slices; listens during the first bar", 2.0 },
     };
 
     for (const auto& expected : files)
@@ -82,21 +85,22 @@ TEST (HostToolDemo, RendersTheLoopThroughSeveralProgramsAndSaysWhatEachFileIs)
         // One line names the file, its program and how long it listens.
         const auto line = lineStartingWith (result.output, juce::String ("  ") + expected.file);
         EXPECT_TRUE (line.contains (expected.program)) << line;
-        EXPECT_TRUE (line.contains ("listens during the first")) << line;
+        EXPECT_TRUE (line.contains (expected.slicing)) << line;
 
         // The loop and the plug-in's tail of 3 s.
         const auto sliced = read (work / ("out/" + juce::String (expected.file)));
         EXPECT_EQ (sliced.samples.getNumSamples(), 8 * 88200 + 3 * 44100);
 
-        // Next to silent while it listens (an effect that reads past the
-        // window's end may let a little of the input in), then the loop
-        // chopped up.
-        const auto listening = rmsBetween (sliced, 0.1, expected.listeningSeconds - 0.05);
+        // Silent for the most part while it listens, then the loop chopped
+        // up. A slice whose effect reads past the window's end (a reversed
+        // one, say) may let a few milliseconds of the input in; how many is
+        // the take's chance, and in a window of 0.35 s two of them raise its
+        // RMS to a fifth of the chopping's.
         const auto chopping = rmsBetween (sliced, expected.listeningSeconds + 0.05, 16.0);
         EXPECT_GT (chopping, 0.1f);
         if (juce::String (expected.file) != "echo-trail.wav") // 80 % wet: the dry part sounds on
         {
-            EXPECT_LT (listening, 0.2f * chopping);
+            EXPECT_GE (quietShareBetween (sliced, 0.1, expected.listeningSeconds - 0.05), 0.9);
         }
     }
 
@@ -275,7 +279,12 @@ TEST (HostToolCommandLine, ShortOptionsWorkAndMistakesAreNamed)
         run (work.root, { "render", "in.wav", "out.wav", "-t", "90", "-p", "2", "-s", "mix=0.5", "-f", "24" });
     ASSERT_EQ (shortForms.exitCode, 0) << shortForms.output;
     EXPECT_TRUE (shortForms.output.contains ("Program:  2 \"Stutter\"")) << shortForms.output;
-    EXPECT_TRUE (shortForms.output.contains ("mix 0.50")) << shortForms.output;
+    // The program's own values, which the plug-in reports after the choice,
+    // with the value set after it.
+    EXPECT_TRUE (
+        shortForms.output.contains ("Slicer:   freq 1/16, lock On, length 1/16, slices 4, random 0.40, mix 0.50"))
+        << shortForms.output;
+    EXPECT_TRUE (shortForms.output.contains ("double 0.60/0.70")) << shortForms.output;
     EXPECT_TRUE (shortForms.output.contains ("24-bit")) << shortForms.output;
     EXPECT_TRUE (shortForms.output.contains ("Takes:")) << shortForms.output; // Stutter rolls its effects
 

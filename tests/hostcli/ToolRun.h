@@ -88,4 +88,16 @@ inline float rmsBetween (const WavAudio& audio, double from, double to)
         sum += audio.samples.getRMSLevel (ch, start, end - start);
     return sum / (float) audio.samples.getNumChannels();
 }
+
+// The share of the 5 ms stretches of seconds [from, to) whose RMS is below
+// -40 dBFS: how much of a part is silent, whatever a few short sounds in it
+// add to its RMS.
+inline double quietShareBetween (const WavAudio& audio, double from, double to)
+{
+    constexpr double stretch = 0.005;
+    int quiet = 0, all = 0;
+    for (auto start = from; start + stretch <= to; start += stretch, ++all)
+        quiet += rmsBetween (audio, start, start + stretch) < 0.01f ? 1 : 0;
+    return all > 0 ? (double) quiet / all : 0.0;
+}
 } // namespace toolrun

@@ -216,8 +216,9 @@ TEST_F (EditorChoices, EveryChoiceIsTakenOnceWhileAudioPlays)
     ASSERT_EQ (instance->getNumPrograms(), numPrograms);
 
     // Audio near real time, a block every 12 ms or so, on a thread started
-    // anew for each round, so that it plays however slowly a round goes (the
-    // host's edits reach the plug-in with the blocks).
+    // anew for each round that plays the input again from its start until the
+    // round ends, however slowly it goes: the host's edits reach the plug-in
+    // only with the blocks.
     const auto input = hostwindow::demoInput (3000 * hostwindow::blockSize);
 
     int lost = 0, reapplied = 0, badgeChanges = 0, blocksPlayed = 0;
@@ -229,7 +230,7 @@ TEST_F (EditorChoices, EveryChoiceIsTakenOnceWhileAudioPlays)
     for (int round = 0; round < rounds; ++round)
     {
         SCOPED_TRACE ("round " + juce::String (round));
-        hostwindow::AudioThread audio (*instance, input, 10);
+        hostwindow::AudioThread audio (*instance, input, 10, hostwindow::AudioThread::AtTheEnd::repeat);
         audio.startThread();
 
         // Twice the next chevron, then a preset from the popup: each sets its

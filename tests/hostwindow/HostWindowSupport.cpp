@@ -69,12 +69,13 @@ void playBlock (juce::AudioProcessor& processor, const juce::AudioBuffer<float>&
 } // namespace
 
 AudioThread::AudioThread (juce::AudioProcessor& processorToPlay, const juce::AudioBuffer<float>& inputToPlay,
-                          int pauseMsBetweenBlocks) :
+                          int pauseMsBetweenBlocks, AtTheEnd atTheEnd) :
     juce::Thread ("host audio"),
     processor (processorToPlay),
     input (inputToPlay),
     rendered (inputToPlay.getNumChannels(), inputToPlay.getNumSamples()),
-    pauseMs (pauseMsBetweenBlocks)
+    pauseMs (pauseMsBetweenBlocks),
+    repeats (atTheEnd == AtTheEnd::repeat)
 {
     rendered.clear();
     processor.setPlayHead (&playHead);
@@ -92,9 +93,9 @@ void AudioThread::run()
     juce::MidiBuffer midi;
     const auto total = input.getNumSamples() / blockSize;
 
-    while (! threadShouldExit() && blocks.load() < total)
+    while (! threadShouldExit() && total > 0 && (repeats || blocks.load() < total))
     {
-        playBlock (processor, input, rendered, work, midi, playHead, blocks.load());
+        playBlock (processor, input, rendered, work, midi, playHead, blocks.load() % total);
         blocks.store (blocks.load() + 1);
         if (pauseMs > 0)
             juce::Thread::sleep (pauseMs);
@@ -105,7 +106,8 @@ void AudioThread::stop() { stopThread (5000); }
 
 juce::AudioBuffer<float> AudioThread::output() const
 {
-    juce::AudioBuffer<float> result (rendered.getNumChannels(), blocks.load() * blockSize);
+    const auto whole = rendered.getNumSamples() / blockSize;
+    juce::AudioBuffer<float> result (rendered.getNumChannels(), juce::jmin (blocks.load(), whole) * blockSize);
     for (int ch = 0; ch < result.getNumChannels(); ++ch)
         result.copyFrom (ch, 0, rendered, ch, 0, result.getNumSamples());
     return result;

@@ -34,20 +34,28 @@ std::unique_ptr<juce::AudioPluginInstance> newInstance (const juce::String& prog
 juce::AudioBuffer<float> demoInput (int length);
 
 // Plays blocks of the input through the instance on a thread of its own, as a
-// host's audio callback does, until the input ends or stop() is called.
-// The output is kept sample for sample.
+// host's audio callback does, until the input ends or stop() is called; or,
+// repeating, the input again from its start, the transport running on, until
+// stop() is called. The output is kept sample for sample.
 class AudioThread : public juce::Thread
 {
 public:
+    enum class AtTheEnd
+    {
+        stop,
+        repeat
+    };
+
     AudioThread (juce::AudioProcessor& processorToPlay, const juce::AudioBuffer<float>& inputToPlay,
-                 int pauseMsBetweenBlocks);
+                 int pauseMsBetweenBlocks, AtTheEnd atTheEnd = AtTheEnd::stop);
     ~AudioThread() override;
 
     void run() override;
     void stop();
 
     int blocksDone() const noexcept { return blocks.load(); }
-    // The output so far: whole blocks only.
+    // The output so far: whole blocks only, and once the input repeated, the
+    // input's length of the latest blocks, each at its place in the input.
     juce::AudioBuffer<float> output() const;
 
 private:
@@ -56,6 +64,7 @@ private:
     juce::AudioBuffer<float> rendered;
     TransportPlayHead playHead { sampleRate, tempo };
     const int pauseMs;
+    const bool repeats;
     std::atomic<int> blocks { 0 };
 };
 

@@ -124,7 +124,7 @@ TEST (ShellWindow, HelpFollowsTheMouseDiceRollTheirSectionAndTheLayoutFollowsThe
     for (int attempt = 0; attempt < 5 && ! resized(); ++attempt)
     {
         windowtest::xdotool ({ "windowsize", windowId, "1236", "684" });
-        windowtest::pumpUntil (resized, 1000);
+        windowtest::pumpUntilWoken (shell, resized, 1000, "ShellWindow's resize");
     }
     ASSERT_TRUE (resized()) << shell.getBounds().toString() << "; the X server has the window "
                             << windowtest::describeWindowOf (shell);

@@ -100,25 +100,6 @@ void wakeJuceOf (juce::Component& component)
     XFlush (connection);
 }
 
-// Turns the message loop until the condition holds, waking JUCE now and then
-// (wakeJuceOf) once half a second has gone by without it.
-bool pumpUntilWoken (juce::Component& component, const std::function<bool()>& condition, int timeoutMs,
-                     const char* caller)
-{
-    if (pumpUntil (condition, 500))
-        return true;
-    for (auto waited = 500; waited < timeoutMs; waited += 250)
-    {
-        wakeJuceOf (component);
-        if (pumpUntil (condition, 250))
-        {
-            std::fprintf (stderr, "%s: the component saw the mouse only after JUCE was woken\n", caller);
-            return true;
-        }
-    }
-    return false;
-}
-
 // Records where the mouse was last seen over a component and its children.
 class MouseSeen : public juce::MouseListener
 {
@@ -137,6 +118,23 @@ private:
     juce::Component& component;
 };
 } // namespace
+
+bool pumpUntilWoken (juce::Component& component, const std::function<bool()>& condition, int timeoutMs,
+                     const char* caller)
+{
+    if (pumpUntil (condition, 500))
+        return true;
+    for (auto waited = 500; waited < timeoutMs; waited += 250)
+    {
+        wakeJuceOf (component);
+        if (pumpUntil (condition, 250))
+        {
+            std::fprintf (stderr, "%s: JUCE saw the event only after it was woken\n", caller);
+            return true;
+        }
+    }
+    return false;
+}
 
 int xdotool (const juce::StringArray& arguments)
 {
@@ -175,7 +173,7 @@ juce::String waitUntilPlaced (juce::Component& component, int timeoutMs)
         const auto first = seen;
         return messageloop::runPostedMessages (1000) && agrees() && seen == first;
     };
-    if (pumpUntil (settled, timeoutMs))
+    if (pumpUntilWoken (topLevel, settled, timeoutMs, "waitUntilPlaced"))
         return {};
     auto* peer = topLevel.getPeer();
     if (peer == nullptr)

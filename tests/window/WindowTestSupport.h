@@ -16,6 +16,14 @@ namespace windowtest
 using messageloop::pumpFor;
 using messageloop::pumpUntil;
 
+// Turns the message loop until the condition holds, as pumpUntil does, and
+// once half a second has gone by without it, wakes JUCE now and then: an X
+// event that Xlib has taken off the connection while JUCE waited for a reply
+// waits in Xlib's queue, unseen, until something else arrives. Says on stderr,
+// naming the caller, when the wake was needed.
+bool pumpUntilWoken (juce::Component& component, const std::function<bool()>& condition, int timeoutMs,
+                     const char* caller);
+
 // Runs xdotool with these arguments and waits for it while the message loop
 // turns; returns its exit code, or -1 when it did not start or end in time.
 int xdotool (const juce::StringArray& arguments);

@@ -5,6 +5,7 @@
 #include "EditorWindow.h"
 #include "HostState.h"
 #include "HostedParameters.h"
+#include "MessageLoop.h"
 #include "OutputFiles.h"
 #include "PluginLoader.h"
 #include "Renderer.h"
@@ -78,6 +79,33 @@ bool loadStateFile (juce::AudioPluginInstance& instance, const juce::File& file,
     return true;
 }
 
+// Whether the plug-in has told the host to read its values again since this
+// was made: JUCE's hosting passes that on as a change of parameter info, after
+// it has read them.
+class ValuesReport final : private juce::AudioProcessorListener
+{
+public:
+    explicit ValuesReport (juce::AudioProcessor& processorToWatch) : processor (processorToWatch)
+    {
+        processor.addListener (this);
+    }
+
+    ~ValuesReport() override { processor.removeListener (this); }
+
+    bool came = false;
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        came = came || details.parameterInfoChanged;
+    }
+
+    juce::AudioProcessor& processor;
+};
+
+constexpr int valuesReportTimeoutMs = 10000;
+
 bool chooseProgram (juce::AudioPluginInstance& instance, const juce::String& program, juce::String& error)
 {
     const auto count = instance.getNumPrograms();
@@ -97,7 +125,21 @@ bool chooseProgram (juce::AudioPluginInstance& instance, const juce::String& pro
         return false;
     }
 
+    if (index == instance.getCurrentProgram())
+        return true;
+
+    // The plug-in sets the program's values at once, but tells the host to
+    // read them again only once the host's call has returned and a moment has
+    // gone by, from the message loop. Until then this side still shows the
+    // values of the program before.
+    ValuesReport report (instance);
     instance.setCurrentProgram (index);
+    if (! messageloop::pumpUntil ([&report] { return report.came; }, valuesReportTimeoutMs))
+    {
+        error = "the plug-in did not report the values of program " + juce::String (index) + " within "
+                + juce::String (valuesReportTimeoutMs / 1000) + " s of choosing it";
+        return false;
+    }
     return true;
 }
 
