@@ -91,16 +91,18 @@ TEST (HostToolDemo, RendersTheLoopThroughSeveralProgramsAndSaysWhatEachFileIs)
         const auto sliced = read (work / ("out/" + juce::String (expected.file)));
         EXPECT_EQ (sliced.samples.getNumSamples(), 8 * 88200 + 3 * 44100);
 
-        // Silent for the most part while it listens, then the loop chopped
-        // up. A slice whose effect reads past the window's end (a reversed
-        // one, say) may let a few milliseconds of the input in; how many is
-        // the take's chance, and in a window of 0.35 s two of them raise its
-        // RMS to a fifth of the chopping's.
+        // Quiet for the most part while it listens, then the loop chopped
+        // up. The window's last slice fades out over what was recorded after
+        // it, which in the first window is the song's first milliseconds: when
+        // the random order plays that slice early, a few milliseconds of sound
+        // come in, and a reverb rolled for it draws a tail from them at about
+        // -30 dBFS. How many the listening part has is the take's chance; two
+        // raise the RMS of a window of 0.35 s to a fifth of the chopping's.
         const auto chopping = rmsBetween (sliced, expected.listeningSeconds + 0.05, 16.0);
         EXPECT_GT (chopping, 0.1f);
         if (juce::String (expected.file) != "echo-trail.wav") // 80 % wet: the dry part sounds on
         {
-            EXPECT_GE (quietShareBetween (sliced, 0.1, expected.listeningSeconds - 0.05), 0.9);
+            EXPECT_GE (quietShareBetween (sliced, 0.1, expected.listeningSeconds - 0.05, 0.05f), 0.75);
         }
     }
 

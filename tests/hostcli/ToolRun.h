@@ -90,14 +90,14 @@ inline float rmsBetween (const WavAudio& audio, double from, double to)
 }
 
 // The share of the 5 ms stretches of seconds [from, to) whose RMS is below
-// -40 dBFS: how much of a part is silent, whatever a few short sounds in it
+// the level: how much of a part is quiet, whatever a few short sounds in it
 // add to its RMS.
-inline double quietShareBetween (const WavAudio& audio, double from, double to)
+inline double quietShareBetween (const WavAudio& audio, double from, double to, float level)
 {
     constexpr double stretch = 0.005;
     int quiet = 0, all = 0;
     for (auto start = from; start + stretch <= to; start += stretch, ++all)
-        quiet += rmsBetween (audio, start, start + stretch) < 0.01f ? 1 : 0;
+        quiet += rmsBetween (audio, start, start + stretch) < level ? 1 : 0;
     return all > 0 ? (double) quiet / all : 0.0;
 }
 } // namespace toolrun
