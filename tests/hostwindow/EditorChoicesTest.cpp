@@ -64,6 +64,21 @@ public:
         return found;
     }
 
+    // Makes the plug-in read the X events it already holds: events that its
+    // Xlib took off its connection while it waited for a reply (as it
+    // painted) wait in Xlib's queue, unseen by JUCE, until something else
+    // arrives. A client message to its window, which JUCE ignores, is that.
+    void wake (Window window) const
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom (display, "ONDREL_TEST_WAKE", False);
+        event.xclient.format = 32;
+        XSendEvent (display, window, False, NoEventMask, &event);
+        XFlush (display);
+    }
+
 private:
     Display* display;
 };
@@ -104,14 +119,21 @@ Held heldBy (juce::AudioPluginInstance& instance)
 
 // Waits, the message loop turning, until the condition holds; it is asked
 // every 20 ms, since asking may cost a state save of the plug-in, and the
-// editor's own timers must keep running meanwhile.
-bool waitFor (const std::function<bool()>& condition, int timeoutMs = 10000)
+// editor's own timers must keep running meanwhile. Once half a second has
+// gone by without it, wake (when given) is called every quarter second.
+bool waitFor (const std::function<bool()>& condition, int timeoutMs = 10000, const std::function<void()>& wake = {})
 {
-    auto nextAsk = juce::Time::getMillisecondCounter();
+    const auto start = juce::Time::getMillisecondCounter();
+    auto nextAsk = start, nextWake = start + 500;
     return pumpUntil (
         [&]
         {
             const auto now = juce::Time::getMillisecondCounter();
+            if (wake && now >= nextWake)
+            {
+                wake();
+                nextWake = now + 250;
+            }
             if (now < nextAsk)
                 return false;
             nextAsk = now + 20;
@@ -164,15 +186,27 @@ protected:
         return waitFor ([&] { return std::abs (heldBy (*instance).random - value) < 1e-4; });
     }
 
+    // Waits for what a click of the plug-in's should bring, waking the
+    // plug-in as it goes.
+    bool waitAfterClick (const std::function<bool()>& condition)
+    {
+        return waitFor (condition, 10000, [this] { screen.wake ((Window) pluginWindow); });
+    }
+
     // Opens a box's popup with a click and picks the item at index of count
-    // with another; true once the popup has closed on the pick.
-    bool pickFromPopup (const expectedlayout::Box& box, int index, int count)
+    // with another; succeeds once the popup has closed on the pick, and
+    // otherwise says which step failed.
+    ::testing::AssertionResult pickFromPopup (const expectedlayout::Box& box, int index, int count)
     {
         const auto boxCentre = onScreen (centreOf (box));
-        if (! boxCentre || ! screen.popups().empty() || ! clickAt (*boxCentre))
-            return false;
-        if (! waitFor ([&] { return screen.popups().size() == 1; }))
-            return false;
+        if (! boxCentre)
+            return ::testing::AssertionFailure() << "the editor's window did not stand still";
+        if (! screen.popups().empty())
+            return ::testing::AssertionFailure() << "a popup was open before the click";
+        if (! clickAt (*boxCentre))
+            return ::testing::AssertionFailure() << "xdotool could not click the box";
+        if (! waitAfterClick ([&] { return screen.popups().size() == 1; }))
+            return ::testing::AssertionFailure() << "no popup opened (" << screen.popups().size() << " shown)";
 
         // JUCE's menu takes no pick within 250 ms of its making, which comes
         // before its window maps.
@@ -186,11 +220,11 @@ protected:
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             if (! clickAt (item))
-                return false;
-            if (waitFor ([&] { return screen.popups().empty(); }))
-                return true;
+                return ::testing::AssertionFailure() << "xdotool could not click the item";
+            if (waitAfterClick ([&] { return screen.popups().empty(); }))
+                return ::testing::AssertionSuccess();
         }
-        return false;
+        return ::testing::AssertionFailure() << "the popup stayed open after three clicks on its item";
     }
 
     // The badge chips of the effect matrix as the window shows them now.
@@ -224,7 +258,7 @@ TEST_F (EditorChoices, EveryChoiceIsTakenOnceWhileAudioPlays)
     int lost = 0, reapplied = 0, badgeChanges = 0, blocksPlayed = 0;
     auto lastBadges = badges();
     const auto waitForProgram = [&] (int program)
-    { return waitFor ([&] { return instance->getCurrentProgram() == program; }); };
+    { return waitAfterClick ([&] { return instance->getCurrentProgram() == program; }); };
     const auto presetRandom = [] (int program) { return (double) presettest::expectedPresets[program].random; };
 
     for (int round = 0; round < rounds; ++round)
@@ -275,7 +309,7 @@ TEST_F (EditorChoices, EveryChoiceIsTakenOnceWhileAudioPlays)
         ASSERT_TRUE (editRandom (edited));
         ASSERT_EQ (heldBy (*instance).rateIndex, defaultRate); // the preset set it back
         ASSERT_TRUE (pickFromPopup (expectedlayout::varyRateBox, rate, numRates));
-        if (! waitFor ([&] { return heldBy (*instance).rateIndex == rate; }))
+        if (! waitAfterClick ([&] { return heldBy (*instance).rateIndex == rate; }))
         {
             ++lost;
             ADD_FAILURE() << "a pick from the vary-rate popup was lost: rate " << heldBy (*instance).rateIndex
