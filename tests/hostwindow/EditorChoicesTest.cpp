@@ -3,6 +3,7 @@
 #include "HostState.h"
 #include "HostWindowSupport.h"
 #include "ShownPopups.h"
+#include "WakeWindow.h"
 #include "WindowTestSupport.h"
 
 #include <X11/Xlib.h>
@@ -64,20 +65,8 @@ public:
         return found;
     }
 
-    // Makes the plug-in read the X events it already holds: events that its
-    // Xlib took off its connection while it waited for a reply (as it
-    // painted) wait in Xlib's queue, unseen by JUCE, until something else
-    // arrives. A client message to its window, which JUCE ignores, is that.
-    void wake (Window window) const
-    {
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom (display, "ONDREL_TEST_WAKE", False);
-        event.xclient.format = 32;
-        XSendEvent (display, window, False, NoEventMask, &event);
-        XFlush (display);
-    }
+    // Makes the plug-in read the X events that wait in its Xlib's queue.
+    void wake (Window window) const { windowtest::wakeWindow (display, window); }
 
 private:
     Display* display;

@@ -1,5 +1,7 @@
 #include "WindowTestSupport.h"
 
+#include "WakeWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -80,24 +82,10 @@ ServerPlace serverPlaceOf (::Window window)
     return place;
 }
 
-// Makes JUCE read the X events it already holds. JUCE 7 reads its X
-// connection when the connection's socket has data; events that Xlib took
-// off the socket meanwhile (while JUCE waited for a reply as it painted) wait
-// in Xlib's queue until something else arrives, which on a quiet test display
-// may be never. A client message that JUCE ignores is that something.
+// Wakes the JUCE window that holds the component (see WakeWindow.h).
 void wakeJuceOf (juce::Component& component)
 {
-    auto* connection = display();
-    const auto window = nativeWindowOf (*component.getTopLevelComponent());
-    if (connection == nullptr || window == 0)
-        return;
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom (connection, "ONDREL_TEST_WAKE", False);
-    event.xclient.format = 32;
-    XSendEvent (connection, window, False, NoEventMask, &event);
-    XFlush (connection);
+    wakeWindow (display(), nativeWindowOf (*component.getTopLevelComponent()));
 }
 
 // Records where the mouse was last seen over a component and its children.
