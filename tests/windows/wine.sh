@@ -72,7 +72,20 @@ shift
 
 timedOut=$(mktemp)
 rm -f "$timedOut"
-env "$run_mark" wine "$runner" "Z:${executable//\//\\}" "$@" &
+# The program writes to files, which are then copied to this script's output:
+# Wine's server, its services and its desktop process, which the first
+# programs in a prefix start, take the standard output and error they were
+# started with and keep them open until they end, after the program. Whoever
+# reads this script's output (ctest, or a test that runs a Windows program)
+# would wait for them, until the last Windows program of the run had ended.
+programOut=$(mktemp)
+programErr=$(mktemp)
+trap 'rm -f "$programOut" "$programErr"' EXIT
+pass_on_output() {
+    cat "$programOut"
+    cat "$programErr" >&2
+}
+env "$run_mark" wine "$runner" "Z:${executable//\//\\}" "$@" > "$programOut" 2> "$programErr" &
 program=$!
 (
     sleep "$limit" > /dev/null 2>&1
@@ -86,6 +99,7 @@ wait "$program" || status=$?
 if [ -e "$timedOut" ]; then
     wait "$watchdog" 2> /dev/null || true
     rm -f "$timedOut"
+    pass_on_output
     echo "wine.sh: ended $executable after $limit s" >&2
     exit 124
 fi
@@ -94,4 +108,5 @@ fi
 sleeping=$(pgrep -P "$watchdog" || true)
 kill "$watchdog" $sleeping 2> /dev/null || true
 wait "$watchdog" 2> /dev/null || true
+pass_on_output
 exit "$status"
