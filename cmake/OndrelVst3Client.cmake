@@ -11,6 +11,7 @@
 #   06-realtime-process-call    no allocation, lock or listener in a block
 #   07-controller-listeners     a controller that goes removes its listeners
 #   08-list-parameters          choices and the program are lists
+#   09-state-reading            a damaged state is refused, never read past
 #
 # At configure time juce_VST3_Wrapper.cpp and the juce_VST3Common.h it
 # includes are copied from JUCE (with plain newlines: JUCE's are CRLF) and the

@@ -49,10 +49,13 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     mkdir -p "$artifacts"
     "$asan/fuzz/ondrel_state_seeds" "$corpus/state" "$corpus/xml"
     "$asan/fuzz/ondrel_wav_seeds" "$corpus/wav"
+    "$asan/fuzz/ondrel_vst3_state_seeds" "$corpus/vst3-state"
     "$asan/fuzz/ondrel_fuzz_state" -seed=1 -max_total_time="$fuzz_seconds" -max_len=16384 -timeout=10 \
         -artifact_prefix="$artifacts/state-" -print_final_stats=1 "$corpus/state"
     "$asan/fuzz/ondrel_fuzz_xml" -seed=1 -max_total_time="$fuzz_seconds" -max_len=16384 -timeout=10 \
         -artifact_prefix="$artifacts/xml-" -print_final_stats=1 "$corpus/xml"
+    "$asan/fuzz/ondrel_fuzz_vst3_state" -seed=1 -max_total_time="$fuzz_seconds" -max_len=16384 -timeout=10 \
+        -artifact_prefix="$artifacts/vst3-state-" -print_final_stats=1 "$corpus/vst3-state"
     "$asan/fuzz/ondrel_fuzz_wav" -seed=1 -max_total_time="$fuzz_seconds" -max_len=8192 -timeout=10 \
         -artifact_prefix="$artifacts/wav-" -print_final_stats=1 "$corpus/wav"
 fi

@@ -454,3 +454,166 @@ TEST (State, WhatANewerVersionSavedSurvivesASaveHere)
     // The second instance saves what the first one saved, byte for byte.
     EXPECT_EQ (hosttest::stateOf (*second), hosttest::stateOf (*first));
 }
+
+namespace
+{
+// A component state as JUCE's VST3 client writes it, put together by hand:
+// the processor's part, eight bytes that should be zero, the private data,
+// the size the trailer claims for it and the trailer's magic.
+struct Trailer
+{
+    juce::MemoryBlock privateData;
+    juce::uint64 claimedSize = 0;
+    juce::uint64 marker = 0;
+
+    juce::MemoryBlock after (const juce::MemoryBlock& processorPart) const
+    {
+        juce::MemoryOutputStream out;
+        out.write (processorPart.getData(), processorPart.getSize());
+        out.writeInt64 ((juce::int64) marker);
+        out.write (privateData.getData(), privateData.getSize());
+        out.writeInt64 ((juce::int64) claimedSize);
+        out << "JUCEPrivateData";
+        return out.getMemoryBlock();
+    }
+};
+
+juce::MemoryBlock treeBytes (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+juce::ValueTree privateTree (const juce::var& bypass)
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("Bypass", bypass, nullptr);
+    return tree;
+}
+
+Trailer honestTrailer (const juce::MemoryBlock& privateData)
+{
+    return { privateData, (juce::uint64) privateData.getSize(), 0 };
+}
+
+// The processor's part of a component state: its envelope, as far as its
+// own length says.
+juce::MemoryBlock processorPartOf (const juce::MemoryBlock& componentState)
+{
+    const auto* bytes = static_cast<const char*> (componentState.getData());
+    const auto length = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4) + 9;
+    return juce::MemoryBlock (bytes, juce::jmin (length, componentState.getSize()));
+}
+
+bool isBypassed (juce::AudioPluginInstance& instance)
+{
+    auto* bypass = instance.getBypassParameter();
+    return bypass != nullptr && bypass->getValue() >= 0.5f;
+}
+} // namespace
+
+TEST (State, ADamagedTrailerIsRefusedAndTheInstanceKeepsItsState)
+{
+    // A project saved with other settings, its trailer damaged as a bad disk
+    // or a cut file leaves it: every such state is refused whole, and the
+    // instance goes on with the state it had.
+    auto donor = hosttest::newInstance();
+    ASSERT_NE (donor, nullptr);
+    hosttest::chooseProgram (*donor, 6);
+    hosttest::setPlain (*donor, "mix", "0.77");
+    const auto processorPart = processorPartOf (hoststate::componentState (hosttest::stateOf (*donor)));
+    const auto tree = treeBytes (privateTree (false));
+    const auto size = (juce::uint64) tree.getSize();
+
+    auto cutTree = tree;
+    cutTree.setSize (tree.getSize() - 1);
+    auto unterminatedType = tree;
+    std::memset (unterminatedType.getData(), 'x', tree.getSize());
+
+    juce::ValueTree nested ("JUCEPrivateData");
+    auto deepest = nested;
+    for (int depth = 0; depth < 100; ++depth)
+    {
+        juce::ValueTree next ("level");
+        deepest.appendChild (next, nullptr);
+        deepest = next;
+    }
+
+    // A count of children far beyond the bytes that follow it.
+    juce::MemoryOutputStream manyChildren;
+    manyChildren << "JUCEPrivateData";
+    manyChildren.writeByte (0);
+    manyChildren.writeCompressedInt (0);
+    manyChildren.writeCompressedInt (0x7fffffff);
+
+    juce::ValueTree other ("SomethingElse");
+    other.setProperty ("Bypass", false, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        Trailer trailer;
+    };
+    const Case refused[] = {
+        { "the size points past the end", { tree, size + 4096, 0 } },
+        { "the size is 0", { tree, 0, 0 } },
+        { "the size is just short", { tree, size - 1, 0 } },
+        { "the size is one too long", { tree, size + 1, 0 } },
+        { "the size is 2^63", { tree, (juce::uint64) 1 << 63, 0 } },
+        { "the size is 2^64 - 1", { tree, ~(juce::uint64) 0, 0 } },
+        { "the zero bytes are not zero", { tree, size, 1 } },
+        { "the tree is cut short", honestTrailer (cutTree) },
+        { "the tree's type never ends", honestTrailer (unterminatedType) },
+        { "the tree claims 2^31 children", honestTrailer (manyChildren.getMemoryBlock()) },
+        { "the tree nests 100 deep", honestTrailer (treeBytes (nested)) },
+        { "the tree is another one", honestTrailer (treeBytes (other)) },
+        { "the bypass is a text", honestTrailer (treeBytes (privateTree ("yes"))) },
+        { "the bypass is 2", honestTrailer (treeBytes (privateTree (2))) },
+    };
+
+    auto instance = hosttest::newInstance (48000.0, 512);
+    ASSERT_NE (instance, nullptr);
+    hosttest::setPlain (*instance, "mix", "0.42");
+    const auto before = hosttest::stateOf (*instance);
+
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE (c.name);
+        hosttest::load (*instance, hoststate::wrapComponentState (c.trailer.after (processorPart)));
+        EXPECT_EQ (hosttest::stateOf (*instance), before);
+        EXPECT_FALSE (isBypassed (*instance));
+    }
+
+    // It still plays.
+    instance->prepareToPlay (48000.0, 512);
+    TransportPlayHead playHead (48000.0, 120.0);
+    const auto output = renderThrough (*instance, hosttest::noise (2, 24000), playHead, { 512 });
+    EXPECT_TRUE (isFinite (output));
+    EXPECT_GT (output.getMagnitude (0, output.getNumSamples()), 0.01f);
+    instance->releaseResources();
+
+    // The same parts, put together as the client writes them, load; so does
+    // a trailer with no private data, which a processor with a bypass
+    // parameter of its own leaves, and one that turns the bypass on.
+    struct Accepted
+    {
+        const char* name;
+        Trailer trailer;
+        bool bypassed;
+    };
+    const Accepted accepted[] = {
+        { "as the client writes it", honestTrailer (tree), false },
+        { "no private data", honestTrailer ({}), false },
+        { "bypassed", honestTrailer (treeBytes (privateTree (true))), true },
+        { "bypassed, as an int", honestTrailer (treeBytes (privateTree (1))), true },
+    };
+    for (const auto& c : accepted)
+    {
+        SCOPED_TRACE (c.name);
+        hosttest::setPlain (*instance, "mix", "0.42");
+        hosttest::load (*instance, hoststate::wrapComponentState (c.trailer.after (processorPart)));
+        EXPECT_NEAR (hosttest::plainValue (*instance, "mix", 0.0, 1.0), 0.77, 1.0e-5);
+        EXPECT_EQ (isBypassed (*instance), c.bypassed);
+    }
+}

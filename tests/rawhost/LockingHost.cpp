@@ -209,6 +209,31 @@ std::vector<char> LockingHost::componentState()
     return stream.bytes();
 }
 
+tresult LockingHost::loadComponentState (IBStream& stream)
+{
+    const HostLock::Scope lock (hostLock, "the component's setState");
+    if (! lock || component == nullptr)
+        return kResultFalse;
+    return component->setState (&stream);
+}
+
+tresult LockingHost::loadControllerState (IBStream& stream, bool asComponentState)
+{
+    const HostLock::Scope lock (hostLock, asComponentState ? "setComponentState" : "the controller's setState");
+    if (! lock || controller == nullptr)
+        return kResultFalse;
+    return asComponentState ? controller->setComponentState (&stream) : controller->setState (&stream);
+}
+
+std::vector<char> LockingHost::controllerState()
+{
+    ByteStream stream;
+    const HostLock::Scope lock (hostLock, "the controller's getState");
+    if (! lock || controller == nullptr || controller->getState (&stream) != kResultOk)
+        return {};
+    return stream.bytes();
+}
+
 bool LockingHost::restoreState (const std::vector<char>& state)
 {
     ByteStream forComponent (state), forController (state);

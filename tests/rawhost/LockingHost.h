@@ -115,6 +115,12 @@ public:
     // The component's state (getState); empty on failure.
     std::vector<char> componentState();
 
+    // The component's setState alone, with a stream the caller made; its answer.
+    Steinberg::tresult loadComponentState (Steinberg::IBStream& stream);
+    // The controller's setComponentState, or its own setState, alone.
+    Steinberg::tresult loadControllerState (Steinberg::IBStream& stream, bool asComponentState);
+    // The controller's own state (its getState); empty on failure.
+    std::vector<char> controllerState();
     // A state restore as hosts make it: the component's setState, then the
     // controller's setComponentState with the same bytes.
     bool restoreState (const std::vector<char>& state);

@@ -20,10 +20,11 @@ set_target_properties(ondrel_wine_run PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMA
 
 if(TARGET Ondrel_VST3)
     file(GLOB_RECURSE host_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp)
-    # The locking host loads the module as a Linux host does (dlopen,
+    # The locking host (and the state streams handed over through it) loads
+    # the module as a Linux host does (dlopen,
     # ModuleEntry) and waits for the plug-in's own message thread, which a
     # Windows plug-in does not have.
-    list(FILTER host_test_sources EXCLUDE REGEX "/LockingHostTests\\.cpp$")
+    list(FILTER host_test_sources EXCLUDE REGEX "/(LockingHostTests|StateStreamTests)\\.cpp$")
     add_executable(ondrel_host_tests TestMain.cpp ${host_test_sources})
     target_include_directories(ondrel_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(ondrel_host_tests PRIVATE ondrel_host_support ondrel_warnings GTest::gtest)
