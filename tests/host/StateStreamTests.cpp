@@ -98,6 +98,14 @@ TEST_F (StateStream, AStreamThatMisbehavesIsRefusedOrReadWhole)
         { "reports one byte more", faults ([] (auto& f) { f.overstatedCount = 1; }), false },
         { "reports a negative count", faults ([] (auto& f) { f.countsBackwards = true; }), false },
         { "never ends", faults ([] (auto& f) { f.endless = true; }), false },
+        { "never ends, a byte at a time",
+          faults (
+              [] (auto& f)
+              {
+                  f.endless = true;
+                  f.largestPiece = 1;
+              }),
+          false },
         { "reports a size of a gigabyte", faults ([] (auto& f) { f.reportedSize = (int64) 1 << 30; }), true },
         { "reports a size of one byte", faults ([] (auto& f) { f.reportedSize = 1; }), true },
         { "reports a negative size", faults ([] (auto& f) { f.reportedSize = -5; }), true },
