@@ -439,10 +439,13 @@ Invocation read (const Command& command, const juce::StringArray& words)
     return in;
 }
 
-// Lines after the first start at the help's second column.
+// Where the help's descriptions start, and its usage lines go on.
+constexpr int helpColumn = 21;
+
+// Lines after the first start at the help's column.
 juce::String indented (const juce::String& lines)
 {
-    return lines.replace ("\n", "\n" + juce::String::repeatedString (" ", 21));
+    return lines.replace ("\n", "\n" + juce::String::repeatedString (" ", helpColumn));
 }
 
 juce::String helpText()
@@ -460,7 +463,7 @@ juce::String helpText()
         {
             const auto name = command.group != nullptr ? juce::String (command.group->name) + " " + command.name
                                                        : juce::String (command.name);
-            text << "  " << name.paddedRight (' ', 19) << indented (command.description) << "\n";
+            text << "  " << name.paddedRight (' ', helpColumn - 2) << indented (command.description) << "\n";
         }
 
     text << "\n";
@@ -472,7 +475,7 @@ juce::String helpText()
                 heading << " " << option.valueName;
             if (option.shortName != nullptr)
                 heading << ", " << option.shortName;
-            text << "  " << heading.paddedRight (' ', 19) << indented (option.help) << "\n";
+            text << "  " << heading.paddedRight (' ', helpColumn - 2) << indented (option.help) << "\n";
         }
 
     return text
@@ -507,6 +510,20 @@ juce::ArgumentList argumentList (const juce::StringArray& words)
     return list;
 }
 
+// A command that ConsoleApplication finds by its word; the help and the
+// refusals come from the tables above, so its descriptions stay empty.
+juce::ConsoleApplication::Command consoleCommand (const juce::String& word,
+                                                  std::function<void (const juce::ArgumentList&)> action)
+{
+    return { word, {}, {}, {}, std::move (action) };
+}
+
+void refuseUnknownCommand (const juce::ArgumentList& list)
+{
+    const auto word = list[0].text;
+    refuse (looksLikeOption (word) ? unknownOption (word) : "unknown command \"" + word + "\" (see ondrel-host help)");
+}
+
 // Finds the command that the first words name and runs it, keeping its exit code.
 struct Dispatch
 {
@@ -519,36 +536,23 @@ struct Dispatch
         juce::ConsoleApplication app;
         for (const auto& command : allCommands)
             if (command.group == group)
-                app.addCommand ({ command.name, {}, {}, {}, runs (command) });
+                app.addCommand (consoleCommand (command.name, runs (command)));
 
         if (group != nullptr)
         {
             app.addDefaultCommand (
-                { {}, {}, {}, {}, [group] (const juce::ArgumentList&) { refuse (group->refusal); } });
+                consoleCommand ({}, [group] (const juce::ArgumentList&) { refuse (group->refusal); }));
             return app;
         }
 
         for (const auto* each : allGroups)
-            app.addCommand ({ each->name,
-                              {},
-                              {},
-                              {},
-                              [this, each] (const juce::ArgumentList& list)
-                              {
-                                  const auto rest = argumentList (wordsFrom (list, 1));
-                                  commandsOf (each).findCommand (rest, true)->command (rest);
-                              } });
-        app.addDefaultCommand ({ {},
-                                 {},
-                                 {},
-                                 {},
-                                 [] (const juce::ArgumentList& list)
-                                 {
-                                     const auto word = list[0].text;
-                                     refuse (looksLikeOption (word)
-                                                 ? unknownOption (word)
-                                                 : "unknown command \"" + word + "\" (see ondrel-host help)");
-                                 } });
+            app.addCommand (consoleCommand (each->name,
+                                            [this, each] (const juce::ArgumentList& list)
+                                            {
+                                                const auto rest = argumentList (wordsFrom (list, 1));
+                                                commandsOf (each).findCommand (rest, true)->command (rest);
+                                            }));
+        app.addDefaultCommand (consoleCommand ({}, refuseUnknownCommand));
         return app;
     }
 
