@@ -1,3 +1,9 @@
+// The command line of ondrel-host. Every command is one row of a table that
+// holds its usage and description for the help, the options it takes, how it
+// takes its other words, what it refuses and what it runs; every option is a
+// row of its own with its help and what it sets. JUCE's ConsoleApplication
+// finds the command by its first word and turns every refusal into
+// "ondrel-host: MESSAGE" on the error stream and exit code 1.
 #include "Commands.h"
 #include "EditorWindow.h"
 #include "HostedParameters.h"
@@ -6,6 +12,8 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 
 #ifndef ONDREL_BUNDLE_NAME
@@ -20,110 +28,148 @@
 
 namespace
 {
-const char* const usage =
-    R"(ondrel-host: loads the Norvane Ondrel VST3 bundle through JUCE's VST3 hosting, as a DAW does.
-
-Usage:
-  ondrel-host info
-  ondrel-host render IN.wav OUT.wav [--tempo BPM] [--block N] [--program K] [--set ID=VALUE ...]
-                     [--state FILE] [--save-state FILE] [--stopped] [--format float|24|16]
-                     [--tail SECONDS] [--mkdir]
-  ondrel-host export-slice IN.wav SLICE [--tempo BPM] [--block N] [--program K]
-                     [--set ID=VALUE ...] [--state FILE] [--save-state FILE] [--stopped]
-                     [--tail SECONDS]
-  ondrel-host demo [OUT_DIR]
-  ondrel-host state save FILE [--program K] [--set ID=VALUE ...] [--state FILE] [--mkdir]
-  ondrel-host state show FILE [--xml]
-  ondrel-host screenshot OUT.png [--scale K] [--seconds S] [--program K] [--set ID=VALUE ...]
-                     [--state FILE]
-  ondrel-host help
-
-Every command takes --plugin PATH, the VST3 bundle to load. Without it the bundle is looked for
-beside ondrel-host, in the build tree ondrel-host was built in, in ~/.vst3, /usr/local/lib/vst3
-and /usr/lib/vst3; every command prints the one it loaded.
-
-  info               what the host sees: identity, buses, parameters with their ranges, units and
-                     choices, programs
-  render             plays IN.wav at its own sample rate through the plug-in with a running
-                     transport, then its tail, and writes OUT.wav; prints the program and every
-                     setting used. OUT.wav may not be IN.wav (nor a link to it); its folder must
-                     exist (or add --mkdir)
-  export-slice       plays IN.wav through the plug-in as render does (with no tail unless
-                     asked for), then has the plug-in export slice SLICE (1 for the first) of
-                     its last capture as a WAV file, the export that dragging the slice out of
-                     its slice strip makes, and prints the file's path on the last line (in the
-                     folder "Tessel" inside the temporary folder)
-  demo               renders an eight-bar loop of drums and bass through several factory programs
-                     into OUT_DIR (default: demo in the build tree, else ./ondrel-demo): the loop as
-                     demo-loop.wav and one file per program, named after it (everyday-chop.wav, ...)
-  state save         writes the state of a new instance after the given settings
-  state show         prints a state file's program and settings as `info` shows them (with
-                     --xml: the plug-in's XML as stored)
-  screenshot         plays the demo loop through the plug-in with a running transport, opens
-                     its editor in a window and writes a PNG of it; needs an X display
-                     (tests/window/with-display.sh starts one)
-
-  --tempo BPM, -t    song tempo, 20 to 999 (default 120)
-  --block N, -b      block size in samples, 16 to 8192 (default 512)
-  --program K, -p    a program by number (0 to 8) or by name ("Everyday Chop")
-  --set ID=VALUE, -s a parameter by its ID (e.g. freq, mix, pan_chance) and a value as `info`
-                     shows it: a number in range, unit optional (smooth=5 or smooth=5ms), or for
-                     a choice its text (slices=8, freq=1/4, lock=Off) or its position in the list
-                     from #0 (slices=#4 is "8")
-  --state FILE       loads a state file before the program and --set values
-  --save-state FILE  writes the state after the setup, before rendering
-  --stopped          renders with the transport stopped
-  --scale K          the window at K times the editor's own size, 0.6 to 2.5 (default 1)
-  --seconds S        seconds of the demo loop played before the picture, 0 to 60 (default 4)
-  --format F, -f     the output's samples: float (32-bit float, the default, keeps peaks above
-                     full scale), 24 or 16 (integer; samples above full scale are clipped, and
-                     the render says how many and how loud the peak was)
-  --tail SECONDS     how long to go on after the input, with silence in and the transport still
-                     playing, so that repeats, echoes and reverb ring out (default: the tail the
-                     plug-in reports, 3 s; 0 for none; at most 60)
-  --mkdir            creates a missing output folder
-
-Takes: the slicer plays its slices in a random order and rolls its effects at random by their
-chances (and moves knobs within their vary ranges), so two renders of the same settings differ.
-The plug-in offers no fixed seed; `render` prints the program and settings so a take can be
-described and set up again.
-)";
-
-// Command-line words after the command, with option values taken one by one.
-class Arguments
+// Refuses the command line. ConsoleApplication::fail throws; the failure is
+// caught in run, which prints the message and returns 1, as fail() does.
+[[noreturn]] void refuse (const juce::String& message)
 {
-public:
-    explicit Arguments (juce::StringArray words) : args (std::move (words)) {}
+    juce::ConsoleApplication::fail ("ondrel-host: " + message);
+    std::abort();
+}
 
-    bool empty() const { return next >= args.size(); }
-    juce::String take() { return args[next++]; }
+juce::File fileArgument (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
 
-    // The value after an option; false with a message when it is missing.
-    bool value (const juce::String& option, juce::String& result, juce::String& error)
-    {
-        if (empty() || args[next].startsWith ("--"))
-        {
-            error = option + " needs a value";
-            return false;
-        }
-        result = take();
-        return true;
-    }
+// A word in the place of an option that looks like one ("-x", "--x"), not
+// like a file name or a negative number.
+bool looksLikeOption (const juce::String& word)
+{
+    return word.startsWith ("-") && word.length() > 1 && ! hostedparams::parseNumber (word).has_value();
+}
 
-private:
-    juce::StringArray args;
-    int next = 0;
+bool hasTwoDashes (const juce::String& word) { return word.startsWith ("--"); }
+
+// --- Options ----------------------------------------------------------------
+
+// What the options of every command set; each command reads the part it uses.
+struct Given
+{
+    RenderOptions render; // with the setup that every command loading an instance applies
+    ScreenshotOptions shot; // its scale and seconds
+    bool xml = false;
 };
 
-// The short forms and the options of two dashes they stand for.
-const std::pair<const char*, const char*> shortOptions[] = {
-    { "-t", "--tempo" }, { "-b", "--block" },  { "-p", "--program" },
-    { "-s", "--set" },   { "-f", "--format" }, { "-h", "--help" },
+double numberIn (const juce::String& value, double lowest, double highest, const juce::String& what)
+{
+    const auto number = hostedparams::parseNumber (value);
+    if (! number.has_value() || *number < lowest || *number > highest)
+        refuse (what + " from " + juce::String (lowest) + " to " + juce::String (highest) + ", not \"" + value + "\"");
+    return *number;
+}
+
+int wholeNumberIn (const juce::String& value, int lowest, int highest, const juce::String& what)
+{
+    const auto number = hostedparams::parseNumber (value);
+    if (! number.has_value() || *number != std::floor (*number) || *number < lowest || *number > highest)
+        refuse (what + " must be a whole number from " + juce::String (lowest) + " to " + juce::String (highest)
+                + ", not \"" + value + "\"");
+    return (int) *number;
+}
+
+void setFormat (Given& given, const juce::String& value)
+{
+    auto& format = given.render.format;
+    if (value == "float" || value == "32f" || value == "32")
+        format = WavSampleFormat::float32;
+    else if (value == "24")
+        format = WavSampleFormat::int24;
+    else if (value == "16")
+        format = WavSampleFormat::int16;
+    else
+        refuse ("--format takes float, 24 or 16, not \"" + value + "\"");
+}
+
+void setParameter (Given& given, const juce::String& value)
+{
+    const auto id = value.upToFirstOccurrenceOf ("=", false, false).trim();
+    if (! value.containsChar ('=') || id.isEmpty())
+        refuse ("--set takes ID=VALUE, not \"" + value + "\"");
+    given.render.setup.values.emplace_back (id, value.fromFirstOccurrenceOf ("=", false, false).trim());
+}
+
+struct Option
+{
+    const char* name; // "--tempo"
+    const char* shortName; // "-t", or nullptr
+    const char* valueName; // "BPM" as the help writes it; nullptr for an option without a value
+    const char* help; // its lines in the help's list, or nullptr for one described elsewhere
+    bool hintedWithOneDash; // "-tempo" is answered with "options take two dashes, --tempo"
+    void (*set) (Given&, const juce::String& value); // refuses a bad value
 };
 
-const char* const longOptions[] = { "--tempo",      "--block",   "--program", "--set",  "--state",
-                                    "--save-state", "--stopped", "--format",  "--tail", "--mkdir",
-                                    "--plugin",     "--xml",     "--help" };
+// In the order of the help. --plugin and --help are read before any command.
+const Option knownOptions[] = {
+    { "--tempo", "-t", "BPM", "song tempo, 20 to 999 (default 120)", true,
+      [] (Given& g, const juce::String& v)
+      { g.render.tempo = numberIn (v, 20.0, 999.0, "--tempo must be a number"); } },
+    { "--block", "-b", "N", "block size in samples, 16 to 8192 (default 512)", true,
+      [] (Given& g, const juce::String& v) { g.render.blockSize = wholeNumberIn (v, 16, 8192, "--block"); } },
+    { "--program", "-p", "K", "a program by number (0 to 8) or by name (\"Everyday Chop\")", true,
+      [] (Given& g, const juce::String& v) { g.render.setup.program = v; } },
+    { "--set", "-s", "ID=VALUE",
+      "a parameter by its ID (e.g. freq, mix, pan_chance) and a value as `info`\n"
+      "shows it: a number in range, unit optional (smooth=5 or smooth=5ms), or for\n"
+      "a choice its text (slices=8, freq=1/4, lock=Off) or its position in the list\n"
+      "from #0 (slices=#4 is \"8\")",
+      true, setParameter },
+    { "--state", nullptr, "FILE", "loads a state file before the program and --set values", true,
+      [] (Given& g, const juce::String& v) { g.render.setup.stateIn = fileArgument (v); } },
+    { "--save-state", nullptr, "FILE", "writes the state after the setup, before rendering", true,
+      [] (Given& g, const juce::String& v) { g.render.setup.stateOut = fileArgument (v); } },
+    { "--stopped", nullptr, nullptr, "renders with the transport stopped", true,
+      [] (Given& g, const juce::String&) { g.render.stopped = true; } },
+    { "--scale", nullptr, "K", "the window at K times the editor's own size, 0.6 to 2.5 (default 1)", false,
+      [] (Given& g, const juce::String& v)
+      { g.shot.scale = numberIn (v, smallestShotScale, largestShotScale, "--scale must be a number"); } },
+    { "--seconds", nullptr, "S", "seconds of the demo loop played before the picture, 0 to 60 (default 4)", false,
+      [] (Given& g, const juce::String& v)
+      { g.shot.seconds = numberIn (v, 0.0, 60.0, "--seconds must be a number"); } },
+    { "--format", "-f", "F",
+      "the output's samples: float (32-bit float, the default, keeps peaks above\n"
+      "full scale), 24 or 16 (integer; samples above full scale are clipped, and\n"
+      "the render says how many and how loud the peak was)",
+      true, setFormat },
+    { "--tail", nullptr, "SECONDS",
+      "how long to go on after the input, with silence in and the transport still\n"
+      "playing, so that repeats, echoes and reverb ring out (default: the tail the\n"
+      "plug-in reports, 3 s; 0 for none; at most 60)",
+      true,
+      [] (Given& g, const juce::String& v)
+      { g.render.tailSeconds = numberIn (v, 0.0, maxTailSeconds, "--tail must be a number of seconds"); } },
+    { "--mkdir", nullptr, nullptr, "creates a missing output folder", true,
+      [] (Given& g, const juce::String&) { g.render.makeFolders = true; } },
+    { "--xml", nullptr, nullptr, nullptr, true, [] (Given& g, const juce::String&) { g.xml = true; } },
+    { "--plugin", nullptr, "PATH", nullptr, true, nullptr },
+    { "--help", "-h", nullptr, nullptr, true, nullptr },
+};
+
+const Option* findOption (const juce::String& name)
+{
+    for (const auto& option : knownOptions)
+        if (name == option.name)
+            return &option;
+    return nullptr;
+}
+
+// An option nobody knows, with the long form when it was written with one dash.
+juce::String unknownOption (const juce::String& word)
+{
+    for (const auto& option : knownOptions)
+        if (option.hintedWithOneDash && word == juce::String (option.name).substring (1))
+            return "unknown option " + word + ": options take two dashes, " + option.name;
+    return "unknown option " + word + " (see ondrel-host help)";
+}
 
 // Spells the command line one way: short options in their long form, and
 // "--option=value" as two words.
@@ -133,9 +179,9 @@ juce::StringArray normalised (const juce::StringArray& words)
     for (const auto& word : words)
     {
         auto spelled = word;
-        for (const auto& [shortForm, longForm] : shortOptions)
-            if (word == shortForm)
-                spelled = longForm;
+        for (const auto& option : knownOptions)
+            if (option.shortName != nullptr && word == option.shortName)
+                spelled = option.name;
 
         if (spelled.startsWith ("--") && spelled.containsChar ('='))
         {
@@ -150,79 +196,7 @@ juce::StringArray normalised (const juce::StringArray& words)
     return result;
 }
 
-// An option nobody knows, with the long form when it was written with one dash.
-juce::String unknownOption (const juce::String& option)
-{
-    for (const auto* known : longOptions)
-        if (option == juce::String (known).substring (1))
-            return "unknown option " + option + ": options take two dashes, " + known;
-    return "unknown option " + option + " (see ondrel-host help)";
-}
-
-// A word in the place of an option that looks like one ("-x", "--x"), not
-// like a file name or a negative number.
-bool looksLikeOption (const juce::String& word)
-{
-    return word.startsWith ("-") && word.length() > 1 && ! hostedparams::parseNumber (word).has_value();
-}
-
-bool parseInteger (const juce::String& text, int lowest, int highest, const juce::String& what, int& result,
-                   juce::String& error)
-{
-    const auto number = hostedparams::parseNumber (text);
-    if (! number.has_value() || *number != std::floor (*number) || *number < lowest || *number > highest)
-    {
-        error = what + " must be a whole number from " + juce::String (lowest) + " to " + juce::String (highest)
-                + ", not \"" + text + "\"";
-        return false;
-    }
-    result = (int) *number;
-    return true;
-}
-
-// Reads the options that set an instance up; unknown options are an error.
-bool parseSetupOption (const juce::String& option, Arguments& args, SetupOptions& setup, juce::String& error)
-{
-    juce::String value;
-
-    if (option == "--program")
-    {
-        if (! args.value (option, value, error))
-            return false;
-        setup.program = value;
-        return true;
-    }
-
-    if (option == "--set")
-    {
-        if (! args.value (option, value, error))
-            return false;
-        if (! value.containsChar ('=') || value.upToFirstOccurrenceOf ("=", false, false).trim().isEmpty())
-        {
-            error = "--set takes ID=VALUE, not \"" + value + "\"";
-            return false;
-        }
-        setup.values.emplace_back (value.upToFirstOccurrenceOf ("=", false, false).trim(),
-                                   value.fromFirstOccurrenceOf ("=", false, false).trim());
-        return true;
-    }
-
-    if (option == "--state")
-    {
-        if (! args.value (option, value, error))
-            return false;
-        setup.stateIn = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-        return true;
-    }
-
-    error = unknownOption (option);
-    return false;
-}
-
-juce::File fileArgument (const juce::String& path)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
+// --- Commands ---------------------------------------------------------------
 
 pluginlocation::Layout buildLayout()
 {
@@ -232,262 +206,393 @@ pluginlocation::Layout buildLayout()
 // The executable itself, however it was started (by a path, through PATH or a link).
 juce::File executable() { return juce::File::getSpecialLocation (juce::File::hostApplicationPath); }
 
-bool parseRenderOption (const juce::String& word, Arguments& args, RenderOptions& options, juce::String& error)
+// One command as the command line gave it.
+struct Invocation
 {
-    juce::String value;
+    Given given;
+    juce::StringArray words; // the words that are not options, in order
+    std::optional<juce::File> chosenBundle; // --plugin
 
-    if (word == "--stopped")
-        options.stopped = true;
-    else if (word == "--mkdir")
-        options.makeFolders = true;
-    else if (word == "--tempo")
-    {
-        if (! args.value (word, value, error))
-            return false;
-        const auto tempo = hostedparams::parseNumber (value);
-        if (! tempo.has_value() || *tempo < 20.0 || *tempo > 999.0)
-        {
-            error = "--tempo must be a number from 20 to 999, not \"" + value + "\"";
-            return false;
-        }
-        options.tempo = *tempo;
-    }
-    else if (word == "--block")
-        return args.value (word, value, error) && parseInteger (value, 16, 8192, "--block", options.blockSize, error);
-    else if (word == "--format")
-    {
-        if (! args.value (word, value, error))
-            return false;
-        if (value == "float" || value == "32f" || value == "32")
-            options.format = WavSampleFormat::float32;
-        else if (value == "24")
-            options.format = WavSampleFormat::int24;
-        else if (value == "16")
-            options.format = WavSampleFormat::int16;
-        else
-        {
-            error = "--format takes float, 24 or 16, not \"" + value + "\"";
-            return false;
-        }
-    }
-    else if (word == "--tail")
-    {
-        if (! args.value (word, value, error))
-            return false;
-        const auto seconds = hostedparams::parseNumber (value);
-        if (! seconds.has_value() || *seconds < 0.0 || *seconds > maxTailSeconds)
-        {
-            error = "--tail must be a number of seconds from 0 to " + juce::String (maxTailSeconds, 0) + ", not \""
-                    + value + "\"";
-            return false;
-        }
-        options.tailSeconds = *seconds;
-    }
-    else if (word == "--save-state")
-    {
-        if (! args.value (word, value, error))
-            return false;
-        options.setup.stateOut = fileArgument (value);
-    }
-    else
-        return parseSetupOption (word, args, options.setup, error);
-
-    return true;
-}
-
-// Reads the options of a render into options and the other words into
-// positional; false with a message on a bad option.
-bool parseRenderOptions (Arguments& args, RenderOptions& options, juce::StringArray& positional, juce::String& error)
-{
-    while (! args.empty())
-    {
-        const auto word = args.take();
-        if (! looksLikeOption (word))
-            positional.add (word);
-        else if (! parseRenderOption (word, args, options, error))
-            return false;
-    }
-    return true;
-}
-
-int run (juce::StringArray words)
-{
-    words = normalised (words);
-
-    // --plugin may come anywhere.
-    std::optional<juce::File> chosenBundle;
-    for (int i = words.indexOf ("--plugin"); i >= 0; i = words.indexOf ("--plugin"))
-    {
-        if (i + 1 >= words.size() || words[i + 1].startsWith ("--"))
-            return fail ("--plugin needs a path");
-        chosenBundle = fileArgument (words[i + 1]);
-        words.removeRange (i, 2);
-    }
-
-    // The bundle, found when a command needs one.
-    const auto bundle = [&chosenBundle]() -> std::optional<juce::File>
+    // The bundle to load, looked for when a command needs one; refused when
+    // there is none.
+    juce::File bundle() const
     {
         if (chosenBundle.has_value())
-            return chosenBundle;
+            return *chosenBundle;
         if (auto found = pluginlocation::findBundle (executable(), buildLayout()))
-            return found;
+            return *found;
 
         juce::StringArray places;
         for (const auto& candidate : pluginlocation::bundleCandidates (executable(), buildLayout()))
             places.add (candidate.getFullPathName());
-        fail ("no plug-in bundle found; looked for " + places.joinIntoString (", ") + ". Give one with --plugin PATH");
-        return std::nullopt;
-    };
-
-    Arguments args (words);
-    const auto command = args.empty() ? juce::String ("help") : args.take();
-    juce::String error;
-
-    if (command == "help" || words.contains ("--help"))
-    {
-        std::cout << usage;
-        return 0;
+        refuse ("no plug-in bundle found; looked for " + places.joinIntoString (", ")
+                + ". Give one with --plugin PATH");
     }
+};
 
-    if (command == "info")
-    {
-        if (! args.empty())
-            return fail ("info takes no arguments");
-        const auto found = bundle();
-        return found.has_value() ? runInfo (*found) : 1;
-    }
+// How a command takes the words that are not its options. Past the words it
+// takes, a command without options refuses every word, an option or not, with
+// its own refusal.
+struct Words
+{
+    int leading = 0; // taken first, whatever they look like (the FILE of state save)
+    int most = -1; // more are refused as they come; -1 for any number
+    int exactly = -1; // how many it needs once all are read; -1 for any number up to most
+    bool (*isOption) (const juce::String&) = looksLikeOption;
+    // The refusal of a word too many, or of too few words when exactly is set.
+    juce::String (*refusal) (const juce::String& word) = nullptr;
+};
 
-    if (command == "demo")
+// A first word with commands of two words under it ("state save"), and the
+// refusal of a second word that names none of them or of missing leading words.
+struct Group
+{
+    const char* name;
+    const char* refusal;
+};
+
+const Group stateGroup { "state", "state takes save FILE or show FILE" };
+const Group* const allGroups[] = { &stateGroup };
+
+struct Command
+{
+    const Group* group; // nullptr for a command of one word
+    const char* name;
+    const char* usage; // its lines under "Usage:", after "ondrel-host "
+    const char* description; // its lines in the list of commands, or nullptr for none
+    juce::StringArray takes; // the options it takes
+    Words words;
+    int (*run) (const Invocation&);
+};
+
+int printHelp (const Invocation&);
+
+// What render and export-slice take: export-slice renders as render does.
+const juce::StringArray renderOptions { "--tempo",      "--block",   "--program", "--set",  "--state",
+                                        "--save-state", "--stopped", "--format",  "--tail", "--mkdir" };
+
+const Command allCommands[] = {
+    { nullptr,
+      "info",
+      "info",
+      "what the host sees: identity, buses, parameters with their ranges, units and\n"
+      "choices, programs",
+      {},
+      { .most = 0, .refusal = [] (const juce::String&) -> juce::String { return "info takes no arguments"; } },
+      [] (const Invocation& in) { return runInfo (in.bundle()); } },
+
+    { nullptr,
+      "render",
+      "render IN.wav OUT.wav [--tempo BPM] [--block N] [--program K] [--set ID=VALUE ...]\n"
+      "[--state FILE] [--save-state FILE] [--stopped] [--format float|24|16]\n"
+      "[--tail SECONDS] [--mkdir]",
+      "plays IN.wav at its own sample rate through the plug-in with a running\n"
+      "transport, then its tail, and writes OUT.wav; prints the program and every\n"
+      "setting used. OUT.wav may not be IN.wav (nor a link to it); its folder must\n"
+      "exist (or add --mkdir)",
+      renderOptions,
+      { .exactly = 2,
+        .refusal = [] (const juce::String&) -> juce::String
+        { return "render takes IN.wav and OUT.wav (see ondrel-host help)"; } },
+      [] (const Invocation& in)
+      {
+          auto options = in.given.render;
+          options.input = fileArgument (in.words[0]);
+          options.output = fileArgument (in.words[1]);
+          return runRender (in.bundle(), options);
+      } },
+
+    { nullptr,
+      "export-slice",
+      "export-slice IN.wav SLICE [--tempo BPM] [--block N] [--program K]\n"
+      "[--set ID=VALUE ...] [--state FILE] [--save-state FILE] [--stopped]\n"
+      "[--tail SECONDS]",
+      "plays IN.wav through the plug-in as render does (with no tail unless\n"
+      "asked for), then has the plug-in export slice SLICE (1 for the first) of\n"
+      "its last capture as a WAV file, the export that dragging the slice out of\n"
+      "its slice strip makes, and prints the file's path on the last line (in the\n"
+      "folder \"Tessel\" inside the temporary folder)",
+      renderOptions,
+      { .exactly = 2,
+        .refusal = [] (const juce::String&) -> juce::String
+        { return "export-slice takes IN.wav and SLICE (see ondrel-host help)"; } },
+      [] (const Invocation& in)
+      {
+          ExportSliceOptions options;
+          options.render = in.given.render;
+          // A capture window holds at most 16 slices.
+          options.sliceNumber = wholeNumberIn (in.words[1], 1, 16, "SLICE");
+          options.render.input = fileArgument (in.words[0]);
+          return runExportSlice (in.bundle(), options);
+      } },
+
+    { nullptr,
+      "demo",
+      "demo [OUT_DIR]",
+      "renders an eight-bar loop of drums and bass through several factory programs\n"
+      "into OUT_DIR (default: demo in the build tree, else ./ondrel-demo): the loop as\n"
+      "demo-loop.wav and one file per program, named after it (everyday-chop.wav, ...)",
+      {},
+      { .most = 1, .refusal = [] (const juce::String&) -> juce::String { return "demo takes one folder at most"; } },
+      [] (const Invocation& in)
+      {
+          const auto folder = in.words.isEmpty() ? pluginlocation::defaultDemoFolder (
+                                  executable(), juce::File::getCurrentWorkingDirectory(), buildLayout())
+                                                 : fileArgument (in.words[0]);
+          return runDemo (in.bundle(), folder);
+      } },
+
+    { &stateGroup,
+      "save",
+      "state save FILE [--program K] [--set ID=VALUE ...] [--state FILE] [--mkdir]",
+      "writes the state of a new instance after the given settings",
+      { "--program", "--set", "--state", "--mkdir" },
+      { .leading = 1,
+        .most = 1,
+        .refusal = [] (const juce::String& word) -> juce::String
+        { return "state save takes one file, not also \"" + word + "\""; } },
+      [] (const Invocation& in)
+      {
+          return runStateSave (in.bundle(), fileArgument (in.words[0]), in.given.render.setup,
+                               in.given.render.makeFolders);
+      } },
+
+    { &stateGroup,
+      "show",
+      "state show FILE [--xml]",
+      "prints a state file's program and settings as `info` shows them (with\n"
+      "--xml: the plug-in's XML as stored)",
+      { "--xml" },
+      { .leading = 1,
+        .most = 1,
+        .refusal = [] (const juce::String&) -> juce::String { return "state show takes one file"; } },
+      [] (const Invocation& in)
+      {
+          const auto file = fileArgument (in.words[0]);
+          return in.given.xml ? runStateShowXml (file) : runStateShow (in.bundle(), file);
+      } },
+
+    { nullptr,
+      "screenshot",
+      "screenshot OUT.png [--scale K] [--seconds S] [--program K] [--set ID=VALUE ...]\n"
+      "[--state FILE]",
+      "plays the demo loop through the plug-in with a running transport, opens\n"
+      "its editor in a window and writes a PNG of it; needs an X display\n"
+      "(tests/window/with-display.sh starts one)",
+      { "--scale", "--seconds", "--program", "--set", "--state" },
+      { .exactly = 1,
+        .isOption = hasTwoDashes,
+        .refusal = [] (const juce::String&) -> juce::String
+        { return "screenshot takes OUT.png (see ondrel-host help)"; } },
+      [] (const Invocation& in)
+      {
+          auto options = in.given.shot;
+          options.setup = in.given.render.setup;
+          options.output = fileArgument (in.words[0]);
+          return runScreenshot (in.bundle(), options);
+      } },
+
+    { nullptr, "help", "help", nullptr, {}, {}, printHelp },
+};
+
+// Reads the words after a command's name into an invocation; refuses what
+// the command does not take.
+Invocation read (const Command& command, const juce::StringArray& words)
+{
+    Invocation in;
+    const auto& rule = command.words;
+    const auto full = [&] { return rule.most >= 0 && in.words.size() >= rule.most; };
+
+    for (int next = 0; next < words.size();)
     {
-        auto dir =
-            pluginlocation::defaultDemoFolder (executable(), juce::File::getCurrentWorkingDirectory(), buildLayout());
-        if (! args.empty())
+        const auto word = words[next++];
+
+        if (in.words.size() < rule.leading)
+            in.words.add (word);
+        else if (full() && command.takes.isEmpty())
+            refuse (rule.refusal (word));
+        else if (rule.isOption (word))
         {
-            const auto word = args.take();
-            if (looksLikeOption (word))
-                return fail (unknownOption (word));
-            dir = fileArgument (word);
-        }
-        if (! args.empty())
-            return fail ("demo takes one folder at most");
-        const auto found = bundle();
-        return found.has_value() ? runDemo (*found, dir) : 1;
-    }
+            const auto* option = command.takes.contains (word) ? findOption (word) : nullptr;
+            if (option == nullptr)
+                refuse (unknownOption (word));
 
-    if (command == "render")
-    {
-        RenderOptions options;
-        juce::StringArray files;
-        if (! parseRenderOptions (args, options, files, error))
-            return fail (error);
-
-        if (files.size() != 2)
-            return fail ("render takes IN.wav and OUT.wav (see ondrel-host help)");
-
-        options.input = fileArgument (files[0]);
-        options.output = fileArgument (files[1]);
-        const auto found = bundle();
-        return found.has_value() ? runRender (*found, options) : 1;
-    }
-
-    if (command == "screenshot")
-    {
-        ScreenshotOptions options;
-        juce::StringArray files;
-
-        while (! args.empty())
-        {
-            const auto word = args.take();
             juce::String value;
-
-            if (! word.startsWith ("--"))
-                files.add (word);
-            else if (word == "--scale" || word == "--seconds")
+            if (option->valueName != nullptr)
             {
-                if (! args.value (word, value, error))
-                    return fail (error);
-                const auto number = hostedparams::parseNumber (value);
-                const auto isScale = word == "--scale";
-                const auto lowest = isScale ? smallestShotScale : 0.0, highest = isScale ? largestShotScale : 60.0;
-                if (! number.has_value() || *number < lowest || *number > highest)
-                    return fail (word + " must be a number from " + juce::String (lowest) + " to "
-                                 + juce::String (highest) + ", not \"" + value + "\"");
-                (isScale ? options.scale : options.seconds) = *number;
+                if (next >= words.size() || words[next].startsWith ("--"))
+                    refuse (word + " needs a value");
+                value = words[next++];
             }
-            else if (! parseSetupOption (word, args, options.setup, error))
-                return fail (error);
+            option->set (in.given, value);
+        }
+        else if (full())
+            refuse (rule.refusal (word));
+        else
+            in.words.add (word);
+    }
+
+    if (in.words.size() < rule.leading)
+        refuse (command.group->refusal);
+    if (rule.exactly >= 0 && in.words.size() != rule.exactly)
+        refuse (rule.refusal ({}));
+    return in;
+}
+
+// Where the help's descriptions start, and its usage lines go on.
+constexpr int helpColumn = 21;
+
+// Lines after the first start at the help's column.
+juce::String indented (const juce::String& lines)
+{
+    return lines.replace ("\n", "\n" + juce::String::repeatedString (" ", helpColumn));
+}
+
+juce::String helpText()
+{
+    juce::String text =
+        "ondrel-host: loads the Norvane Ondrel VST3 bundle through JUCE's VST3 hosting, as a DAW does.\n\nUsage:\n";
+    for (const auto& command : allCommands)
+        text << "  ondrel-host " << indented (command.usage) << "\n";
+
+    text << "\nEvery command takes --plugin PATH, the VST3 bundle to load. Without it the bundle is looked for\n"
+            "beside ondrel-host, in the build tree ondrel-host was built in, in ~/.vst3, /usr/local/lib/vst3\n"
+            "and /usr/lib/vst3; every command prints the one it loaded.\n\n";
+    for (const auto& command : allCommands)
+        if (command.description != nullptr)
+        {
+            const auto name = command.group != nullptr ? juce::String (command.group->name) + " " + command.name
+                                                       : juce::String (command.name);
+            text << "  " << name.paddedRight (' ', helpColumn - 2) << indented (command.description) << "\n";
         }
 
-        if (files.size() != 1)
-            return fail ("screenshot takes OUT.png (see ondrel-host help)");
-
-        options.output = fileArgument (files[0]);
-        const auto found = bundle();
-        return found.has_value() ? runScreenshot (*found, options) : 1;
-    }
-
-    if (command == "export-slice")
-    {
-        ExportSliceOptions options;
-        juce::StringArray positional;
-        if (! parseRenderOptions (args, options.render, positional, error))
-            return fail (error);
-
-        if (positional.size() != 2)
-            return fail ("export-slice takes IN.wav and SLICE (see ondrel-host help)");
-
-        // A capture window holds at most 16 slices.
-        if (! parseInteger (positional[1], 1, 16, "SLICE", options.sliceNumber, error))
-            return fail (error);
-
-        options.render.input = fileArgument (positional[0]);
-        const auto found = bundle();
-        return found.has_value() ? runExportSlice (*found, options) : 1;
-    }
-
-    if (command == "state")
-    {
-        const auto action = args.empty() ? juce::String() : args.take();
-        if (args.empty() || (action != "show" && action != "save"))
-            return fail ("state takes save FILE or show FILE");
-
-        const auto file = fileArgument (args.take());
-
-        if (action == "show")
+    text << "\n";
+    for (const auto& option : knownOptions)
+        if (option.help != nullptr)
         {
-            bool xml = false;
-            while (! args.empty())
+            juce::String heading = option.name;
+            if (option.valueName != nullptr)
+                heading << " " << option.valueName;
+            if (option.shortName != nullptr)
+                heading << ", " << option.shortName;
+            text << "  " << heading.paddedRight (' ', helpColumn - 2) << indented (option.help) << "\n";
+        }
+
+    return text
+           + "\nTakes: the slicer plays its slices in a random order and rolls its effects at random by their\n"
+             "chances (and moves knobs within their vary ranges), so two renders of the same settings differ.\n"
+             "The plug-in offers no fixed seed; `render` prints the program and settings so a take can be\n"
+             "described and set up again.\n";
+}
+
+int printHelp (const Invocation&)
+{
+    std::cout << helpText();
+    return 0;
+}
+
+// The words of an argument list from the given one on.
+juce::StringArray wordsFrom (const juce::ArgumentList& list, int first)
+{
+    juce::StringArray words;
+    for (int i = first; i < list.size(); ++i)
+        words.add (list[i].text);
+    return words;
+}
+
+juce::ArgumentList argumentList (const juce::StringArray& words)
+{
+    // ArgumentList's own constructors trim, unquote and drop empty words;
+    // the words are taken as the shell gave them.
+    juce::ArgumentList list ("ondrel-host", juce::StringArray());
+    for (const auto& word : words)
+        list.arguments.add ({ word });
+    return list;
+}
+
+// A command that ConsoleApplication finds by its word; the help and the
+// refusals come from the tables above, so its descriptions stay empty.
+juce::ConsoleApplication::Command consoleCommand (const juce::String& word,
+                                                  std::function<void (const juce::ArgumentList&)> action)
+{
+    return { word, {}, {}, {}, std::move (action) };
+}
+
+void refuseUnknownCommand (const juce::ArgumentList& list)
+{
+    const auto word = list[0].text;
+    refuse (looksLikeOption (word) ? unknownOption (word) : "unknown command \"" + word + "\" (see ondrel-host help)");
+}
+
+// Finds the command that the first words name and runs it, keeping its exit code.
+struct Dispatch
+{
+    std::optional<juce::File> chosenBundle;
+    int exitCode = 0;
+
+    // The commands of a group, or with nullptr those of one word and the groups.
+    juce::ConsoleApplication commandsOf (const Group* group)
+    {
+        juce::ConsoleApplication app;
+        for (const auto& command : allCommands)
+            if (command.group == group)
+                app.addCommand (consoleCommand (command.name, runs (command)));
+
+        if (group != nullptr)
+        {
+            app.addDefaultCommand (
+                consoleCommand ({}, [group] (const juce::ArgumentList&) { refuse (group->refusal); }));
+            return app;
+        }
+
+        for (const auto* each : allGroups)
+            app.addCommand (consoleCommand (each->name,
+                                            [this, each] (const juce::ArgumentList& list)
+                                            {
+                                                const auto rest = argumentList (wordsFrom (list, 1));
+                                                commandsOf (each).findCommand (rest, true)->command (rest);
+                                            }));
+        app.addDefaultCommand (consoleCommand ({}, refuseUnknownCommand));
+        return app;
+    }
+
+    // Runs a command on the words after its name (the first word of the list).
+    std::function<void (const juce::ArgumentList&)> runs (const Command& command)
+    {
+        return [this, &command] (const juce::ArgumentList& list)
+        {
+            auto in = read (command, wordsFrom (list, 1));
+            in.chosenBundle = chosenBundle;
+            exitCode = command.run (in);
+        };
+    }
+};
+
+int run (juce::StringArray words)
+{
+    return juce::ConsoleApplication::invokeCatchingFailures (
+        [&words]
+        {
+            words = normalised (words);
+            Dispatch dispatch;
+
+            // --plugin may come anywhere.
+            for (int i = words.indexOf ("--plugin"); i >= 0; i = words.indexOf ("--plugin"))
             {
-                const auto word = args.take();
-                if (word != "--xml")
-                    return fail (looksLikeOption (word) ? unknownOption (word) : "state show takes one file");
-                xml = true;
+                if (i + 1 >= words.size() || words[i + 1].startsWith ("--"))
+                    refuse ("--plugin needs a path");
+                dispatch.chosenBundle = fileArgument (words[i + 1]);
+                words.removeRange (i, 2);
             }
-            if (xml)
-                return runStateShowXml (file);
-            const auto found = bundle();
-            return found.has_value() ? runStateShow (*found, file) : 1;
-        }
 
-        SetupOptions setup;
-        bool makeFolders = false;
-        while (! args.empty())
-        {
-            const auto word = args.take();
-            if (word == "--mkdir")
-                makeFolders = true;
-            else if (! looksLikeOption (word))
-                return fail ("state save takes one file, not also \"" + word + "\"");
-            else if (! parseSetupOption (word, args, setup, error))
-                return fail (error);
-        }
-        const auto found = bundle();
-        return found.has_value() ? runStateSave (*found, file, setup, makeFolders) : 1;
-    }
+            // No command, help, or --help anywhere: the help.
+            if (words.isEmpty() || words[0] == "help" || words.contains ("--help"))
+                words = { "help" };
 
-    if (looksLikeOption (command))
-        return fail (unknownOption (command));
-    return fail ("unknown command \"" + command + "\" (see ondrel-host help)");
+            const auto list = argumentList (words);
+            dispatch.commandsOf (nullptr).findCommand (list, true)->command (list);
+            return dispatch.exitCode;
+        });
 }
 } // namespace
 
