@@ -57,6 +57,11 @@ public:
     void setEditorFactory (EditorFactory factory) { editorFactory = std::move (factory); }
 
     // The section randomisers behind the editor's "grid" and "fx" dice.
+    // Message thread, from the editor, never inside a call of the host's: the
+    // saved state changed outside the parameters (a vary range, the vary
+    // rate), so the host marks its project as modified.
+    void savedStateEdited();
+
     void randomiseSlicing();
     void randomiseFx();
 

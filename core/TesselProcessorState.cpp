@@ -281,3 +281,5 @@ void TesselProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (const auto program = savedProgramOf (state, getNumPrograms()); program >= 0)
         currentProgram.store (program);
 }
+
+void TesselProcessor::savedStateEdited() { updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true)); }

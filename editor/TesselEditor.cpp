@@ -126,8 +126,8 @@ void TesselEditor::takePresetChoice()
 
 void TesselEditor::takeVaryRateChoice()
 {
-    if (const auto id = varyRateBox.getSelectedId(); id > 0)
-        processorRef.vary.rateIndex.store (id - 1);
+    if (const auto id = varyRateBox.getSelectedId(); id > 0 && processorRef.vary.rateIndex.exchange (id - 1) != id - 1)
+        processorRef.savedStateEdited();
     varyRateMirror.show (processorRef.vary.rateIndex.load() + 1);
 }
 

@@ -37,7 +37,9 @@ void EditorSection::attachKnob (qv::KnobWithLabel& knob, const juce::String& par
     knob.slider.textFromValueFunction = parameterID == paramIds::smooth ? &millisecondsText : &percentText;
     knob.slider.updateText();
     qv::layout::tag (knob, parameterID, {});
-    qv::vary::bind (knob.slider, processorRef.vary, parameterID, {});
+    // A range set with Alt+drag or cleared with Alt+double-click is saved
+    // with the project: the host hears that its state changed.
+    qv::vary::bind (knob.slider, processorRef.vary, parameterID, [&p = processorRef] { p.savedStateEdited(); });
     window.addAndMakeVisible (knob);
 }
 

@@ -835,3 +835,64 @@ TEST_F (TesselEditorTest, PresetNameInTheMediumFaceAndReadoutInTheMonoFace)
         EXPECT_EQ (editor->getNextPresetButton().getX(), box.getRight());
     }
 }
+
+namespace
+{
+// Counts the processor's announcements that its saved state changed outside
+// the parameters, which JUCE's VST3 client passes on as setDirty.
+struct StateEdits final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        count += details.nonParameterStateChanged ? 1 : 0;
+    }
+    int count = 0;
+};
+} // namespace
+
+TEST_F (TesselEditorTest, EveryEditOfTheSavedStateOutsideTheParametersIsAnnounced)
+{
+    StateEdits edits;
+    processor.addListener (&edits);
+
+    auto* knob = dynamic_cast<qv::KnobWithLabel*> (controlAt (*editor, paramIds::mix));
+    ASSERT_NE (knob, nullptr);
+    auto& slider = knob->slider;
+    const auto event = [&slider] (juce::ModifierKeys mods, float y)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, y }, mods,
+                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now,
+                                 { 10.0f, 30.0f }, now, 1, false);
+    };
+    const juce::ModifierKeys alt (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
+    const auto mixIndex = (size_t) processor.vary.indexOf (paramIds::mix);
+
+    // A range set with Alt+drag: once, when the drag ends.
+    slider.mouseDown (event (alt, 30.0f));
+    slider.mouseDrag (event (alt, 10.0f));
+    EXPECT_EQ (edits.count, 0);
+    slider.mouseUp (event (alt, 10.0f));
+    EXPECT_GT (processor.vary.ranges[mixIndex].load(), 0.0f);
+    EXPECT_EQ (edits.count, 1);
+
+    // The range cleared with Alt+double-click.
+    slider.mouseDoubleClick (event (alt, 10.0f));
+    EXPECT_EQ (processor.vary.ranges[mixIndex].load(), 0.0f);
+    EXPECT_EQ (edits.count, 2);
+
+    // A vary rate chosen in the header; the one already chosen is no edit.
+    editor->getVaryRateBox().setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (edits.count, 3);
+    editor->getVaryRateBox().onChange();
+    EXPECT_EQ (edits.count, 3);
+
+    // A plain drag of the value is a parameter's business, not this one.
+    slider.mouseDown (event (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 30.0f));
+    slider.mouseDrag (event (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 20.0f));
+    slider.mouseUp (event (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 20.0f));
+    EXPECT_EQ (edits.count, 3);
+
+    processor.removeListener (&edits);
+}

@@ -173,7 +173,7 @@ protected:
                 host.setParameter (*host.programParameter(), programValue (host, program));
                 break;
             case Way::stateRestore:
-                host.restoreState (states[(size_t) program]);
+                ASSERT_TRUE (host.restoreState (states[(size_t) program]));
                 break;
             case Way::blockInputOnly:
             {
@@ -277,6 +277,85 @@ INSTANTIATE_TEST_SUITE_P (LockingHost, ProgramChange,
                           ::testing::Values (Way::programParameter, Way::stateRestore, Way::blockInputOnly),
                           [] (const auto& testInfo) { return nameOf (testInfo.param); });
 
+// What came before a program that the host sends only in a block.
+enum class Before
+{
+    stateRestore, // a state saved on another program
+    stateRestoreOutputDropped, // the same, with a host that drops the block's output changes
+    blockProgramOutputDropped // another program sent in a block, with that host
+};
+
+std::string nameOf (Before before)
+{
+    switch (before)
+    {
+        case Before::stateRestore:
+            return "StateRestore";
+        case Before::stateRestoreOutputDropped:
+            return "StateRestoreOutputDropped";
+        case Before::blockProgramOutputDropped:
+            return "BlockProgramOutputDropped";
+    }
+    return {};
+}
+
+void PrintTo (Before before, std::ostream* stream) { *stream << nameOf (before); }
+
+class BlockProgram : public LockingHostTest, public ::testing::WithParamInterface<Before>
+{
+protected:
+    void sendInABlock (LockingHost& host, rawhost::ProcessBlock& block, int program)
+    {
+        const auto id = *host.programParameter();
+        const auto value = programValue (host, program);
+        host.runBlock (block, blockSize, transport, [&] (rawhost::ParameterChanges& in) { in.add (id, 0, value); });
+    }
+};
+
+// A fresh instance runs program 1; something puts it on program 4, and then
+// the host's automation sends program 1 in a block: program 1 must run.
+TEST_P (BlockProgram, ADifferentProgramIsAppliedAndTheSameOneIsNot)
+{
+    std::vector<char> stateOnFour;
+    if (GetParam() != Before::blockProgramOutputDropped)
+    {
+        stateOnFour = statesOfEveryProgram().at (4);
+        ASSERT_FALSE (stateOnFour.empty());
+    }
+
+    auto host = newHost();
+    ASSERT_NE (host, nullptr);
+    host->handsOnOutputChanges = GetParam() == Before::stateRestore;
+    rawhost::ProcessBlock block (2, blockSize, 48000.0);
+
+    if (GetParam() == Before::blockProgramOutputDropped)
+        sendInABlock (*host, block, 4);
+    else
+        ASSERT_TRUE (host->restoreState (stateOnFour));
+    ASSERT_TRUE (playUntilHeld (*host, block, presetValues (4)));
+
+    sendInABlock (*host, block, everydayChop);
+    ASSERT_TRUE (playUntilHeld (*host, block, presetValues (everydayChop)));
+
+    // The program that runs, sent again after an edit, leaves the edit alone.
+    host->setParameter (vst3Id ("random"), 0.25);
+    for (int i = 0; i < 4; ++i)
+        sendInABlock (*host, block, everydayChop);
+    const auto expected = with (presetValues (everydayChop), { "random", 0.25f, false });
+    const auto restarts = host->restarts();
+    host->waitUntil ([&] { return host->restarts() > restarts; }, std::chrono::milliseconds (600));
+    for (int i = 0; i < 8; ++i)
+        host->runBlock (block, blockSize, transport);
+    EXPECT_TRUE (holds (host->held(), expected));
+    EXPECT_EQ (host->controllerValue (vst3Id ("random")), 0.25);
+    EXPECT_TRUE (noFailures (*host));
+}
+
+INSTANTIATE_TEST_SUITE_P (LockingHost, BlockProgram,
+                          ::testing::Values (Before::stateRestore, Before::stateRestoreOutputDropped,
+                                             Before::blockProgramOutputDropped),
+                          [] (const auto& testInfo) { return nameOf (testInfo.param); });
+
 TEST_F (LockingHostTest, AfterAStateRestoreTheHostHoldsExactlyTheRestoredValues)
 {
     // A state on another program with values no program has (on the
@@ -308,7 +387,7 @@ TEST_F (LockingHostTest, AfterAStateRestoreTheHostHoldsExactlyTheRestoredValues)
     auto host = newHost();
     ASSERT_NE (host, nullptr);
     rawhost::ProcessBlock block (2, blockSize, 48000.0);
-    host->restoreState (state);
+    ASSERT_TRUE (host->restoreState (state));
     ASSERT_TRUE (playUntilHeld (*host, block, expected));
 
     // Every parameter, not only those a program sets: exactly as saved.

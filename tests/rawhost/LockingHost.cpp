@@ -242,7 +242,8 @@ bool LockingHost::restoreState (const std::vector<char>& state)
         return false;
 
     const auto restored = component->setState (&forComponent) == kResultOk;
-    return controller->setComponentState (&forController) == kResultOk && restored;
+    const auto controllerAnswer = controller->setComponentState (&forController);
+    return restored && (controllerAnswer == kResultOk || controllerAnswer == kNotImplemented);
 }
 
 tresult LockingHost::runBlock (ProcessBlock& block, int32 numSamples, const Transport& transport,
@@ -269,7 +270,7 @@ tresult LockingHost::runBlock (ProcessBlock& block, int32 numSamples, const Tran
         watch->exit();
 
     auto& output = block.output();
-    for (int32 i = 0; i < output.getParameterCount(); ++i)
+    for (int32 i = 0; handsOnOutputChanges && i < output.getParameterCount(); ++i)
     {
         auto* queue = output.getParameterData (i);
         int32 offset = 0;

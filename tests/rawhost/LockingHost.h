@@ -122,8 +122,15 @@ public:
     // The controller's own state (its getState); empty on failure.
     std::vector<char> controllerState();
     // A state restore as hosts make it: the component's setState, then the
-    // controller's setComponentState with the same bytes.
+    // controller's setComponentState with the same bytes. True when the
+    // component took the state and the controller did not refuse it (a
+    // controller that reads the component's state for its values alone may
+    // answer kNotImplemented, as the SDK's base does).
     bool restoreState (const std::vector<char>& state);
+
+    // Whether the processor's output changes of a block reach the controller
+    // and the host's copy; some hosts drop them.
+    bool handsOnOutputChanges = true;
 
     // One block as the host runs it: the changes it queued (its own edits,
     // the plug-in's performEdit) go into the block's input, addChanges may
