@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 // Stands where a window's peer would, as the cached image of the editor's
@@ -114,10 +116,14 @@ protected:
             editor->paintEntireComponent (g, true);
         }
 
+        // Copied in as a peer puts its picture on the screen: pixel for pixel.
+        const juce::Image::BitmapData from (part, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (picture, juce::Image::BitmapData::writeOnly);
         for (const auto& r : device)
             for (int y = r.getY(); y < r.getBottom(); ++y)
-                for (int x = r.getX(); x < r.getRight(); ++x)
-                    picture.setPixelAt (x, y, part.getPixelAt (x - total.getX(), y - total.getY()));
+                std::memcpy (to.getPixelPointer (r.getX(), y),
+                             from.getPixelPointer (r.getX() - total.getX(), y - total.getY()),
+                             (size_t) (r.getWidth() * to.pixelStride));
     }
 
     TesselProcessor processor;
