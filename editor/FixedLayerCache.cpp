@@ -27,6 +27,29 @@ void paintInto (juce::Image& picture, float physicalScale, bool areasLit,
     paintLayers (g, areasLit);
 }
 
+// The picture as RGB when every pixel of it is opaque, as the layers of a
+// window that fill it from edge to edge are: drawn back, an opaque pixel
+// covers what lies below it either way, but an RGB one is copied where an
+// ARGB one is blended, which is most of the cost of a repaint that shows
+// little else. A picture with any pixel that lets the ground through (a
+// window whose edges fall between device pixels) stays as it is.
+juce::Image opaqueAsRgb (const juce::Image& picture)
+{
+    {
+        const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readOnly);
+        if (data.pixelFormat != juce::Image::ARGB)
+            return picture;
+        for (int y = 0; y < data.height; ++y)
+        {
+            const auto* pixel = data.getLinePointer (y);
+            for (int x = 0; x < data.width; ++x, pixel += data.pixelStride)
+                if (reinterpret_cast<const juce::PixelARGB*> (pixel)->getAlpha() != 0xff)
+                    return picture;
+        }
+    }
+    return picture.convertedToFormat (juce::Image::RGB);
+}
+
 void drawBack (juce::Graphics& g, const juce::Image& picture, float physicalScale)
 {
     g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / physicalScale));
@@ -91,6 +114,7 @@ void FixedLayerCache::make (int width, int height, float physicalScale, const st
     const juce::Rectangle<int> window (width, height);
     unlit = pictureTo (window.getBottomRight(), physicalScale);
     paintInto (unlit, physicalScale, false, paintLayers);
+    unlit = opaqueAsRgb (unlit);
 
     // The lit picture reaches from the window's origin to the areas' far
     // corner: painted at any other offset, a few edges would come out a few
@@ -105,6 +129,7 @@ void FixedLayerCache::make (int width, int height, float physicalScale, const st
     {
         lit = pictureTo (litBounds.getBottomRight(), physicalScale);
         paintInto (lit, physicalScale, true, paintLayers);
+        lit = opaqueAsRgb (lit);
     }
 
     cachedAreas = areas;

@@ -47,6 +47,46 @@ juce::ColourGradient horizontal (juce::Colour left, float leftX, juce::Colour ri
 {
     return juce::ColourGradient (left, leftX, 0.0f, right, rightX, 0.0f, false);
 }
+
+bool isOpaque (const juce::Image::BitmapData& data, int x, int y)
+{
+    return reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x, y))->getAlpha() == 0xff;
+}
+
+bool isOpaqueSpan (const juce::Image::BitmapData& data, int y, juce::Range<int> columns)
+{
+    for (int x = columns.getStart(); x < columns.getEnd(); ++x)
+        if (! isOpaque (data, x, y))
+            return false;
+    return true;
+}
+
+// A box of an ARGB picture in which every pixel is opaque: the opaque run of
+// its middle row around the centre, taken up and down as far as every row is
+// opaque across it. Empty when the centre is not opaque.
+juce::Rectangle<int> opaqueBoxAroundTheCentre (const juce::Image& picture)
+{
+    const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readOnly);
+    if (data.pixelFormat != juce::Image::ARGB || data.width < 1 || data.height < 1)
+        return {};
+
+    const auto cx = data.width / 2, cy = data.height / 2;
+    if (! isOpaque (data, cx, cy))
+        return {};
+    auto left = cx, right = cx + 1;
+    while (left > 0 && isOpaque (data, left - 1, cy))
+        --left;
+    while (right < data.width && isOpaque (data, right, cy))
+        ++right;
+
+    const juce::Range<int> columns { left, right };
+    auto top = cy, bottom = cy + 1;
+    while (top > 0 && isOpaqueSpan (data, top - 1, columns))
+        --top;
+    while (bottom < data.height && isOpaqueSpan (data, bottom, columns))
+        ++bottom;
+    return { left, top, right - left, bottom - top };
+}
 } // namespace
 
 juce::String SliceStrip::externalDragItem (const juce::String& path)
@@ -136,6 +176,7 @@ void SliceStrip::tick (double)
     {
         std::swap (nextPeaks, slicePeaks);
         waveformImage = {};
+        waveformPieces.clear();
     }
 
     const auto slice = processorRef.engine.uiCurrentSlice.load();
@@ -190,12 +231,51 @@ void SliceStrip::paint (juce::Graphics& g)
         return;
 
     if (! waveformImage.isValid() || waveformImage.getWidth() != pixelWidth || waveformImage.getHeight() != pixelHeight)
-        waveformImage = renderWaveform (physicalScale, pixelWidth, pixelHeight);
+        makeWaveform (physicalScale, pixelWidth, pixelHeight);
 
     g.setOpacity (1.0f);
-    g.drawImage (waveformImage, { 0.0f, 0.0f, geo.width, geo.height }, juce::RectanglePlacement::stretchToFit);
+    const auto toStrip = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                             .getTransformToFit (waveformImage.getBounds().toFloat(), { geo.width, geo.height });
+
+    // At a whole pixel scale each pixel of the picture lands on one of the
+    // display's, so the picture can be drawn in pieces: its opaque middle
+    // copied, only its edges blended, the same pixels for much less work.
+    if (drawsInPieces && ! waveformPieces.empty() && physicalScale == std::round (physicalScale))
+    {
+        for (const auto& piece : waveformPieces)
+            g.drawImageTransformed (piece.image,
+                                    juce::AffineTransform::translation (piece.origin.toFloat()).followedBy (toStrip));
+    }
+    else
+    {
+        g.drawImageTransformed (waveformImage, toStrip);
+    }
 
     paintPlayingSlice (g, geo);
+}
+
+void SliceStrip::makeWaveform (float physicalScale, int pixelWidth, int pixelHeight)
+{
+    waveformImage = renderWaveform (physicalScale, pixelWidth, pixelHeight);
+    waveformPieces.clear();
+
+    const auto whole = waveformImage.getBounds();
+    const auto box = opaqueBoxAroundTheCentre (waveformImage);
+    if (box.isEmpty())
+        return;
+
+    const auto addPiece = [this] (juce::Rectangle<int> area, bool opaque)
+    {
+        if (area.isEmpty())
+            return;
+        auto piece = waveformImage.getClippedImage (area);
+        waveformPieces.push_back ({ opaque ? piece.convertedToFormat (juce::Image::RGB) : piece, area.getPosition() });
+    };
+    addPiece (whole.withBottom (box.getY()), false);
+    addPiece (box.withLeft (0).withRight (box.getX()), false);
+    addPiece (box, true);
+    addPiece (box.withLeft (box.getRight()).withRight (whole.getRight()), false);
+    addPiece (whole.withTop (box.getBottom()), false);
 }
 
 void SliceStrip::paintPlayingSlice (juce::Graphics& g, const Geometry& geo) const

@@ -51,6 +51,10 @@ public:
     int getPressedSlice() const noexcept { return pressedSlice; }
     bool hasCachedWaveform() const noexcept { return waveformImage.isValid(); }
 
+    // Whether the cached picture is drawn in its pieces where it can be; a
+    // test turns it off to hold the pieces against the picture drawn whole.
+    bool drawsInPieces = true;
+
 private:
     // The drawing unit and the inner area, in component pixels.
     struct Geometry
@@ -62,10 +66,20 @@ private:
 
     void readPeaks();
     juce::Image renderWaveform (float physicalScale, int pixelWidth, int pixelHeight) const;
+    void makeWaveform (float physicalScale, int pixelWidth, int pixelHeight);
     void paintPlayingSlice (juce::Graphics& g, const Geometry& geo) const;
 
     TesselProcessor& processorRef;
     juce::Image waveformImage; // the static layers at physical pixel size; null: render again
+    // The same picture in pieces that tile it, each at its place in it: an
+    // opaque box in its middle as RGB (drawn as a copy) and the edges
+    // around it. Empty when the picture has no opaque middle.
+    struct WaveformPiece
+    {
+        juce::Image image;
+        juce::Point<int> origin;
+    };
+    std::vector<WaveformPiece> waveformPieces;
     std::vector<std::vector<float>> slicePeaks; // the columns shown now
     std::vector<std::vector<float>> nextPeaks; // filled by each tick, swapped in when it differs
     int shownSlice = -1;

@@ -162,9 +162,20 @@ void TesselEditor::timerCallback()
 
     if (const auto playingFlags = processorRef.engine.uiFxFlags.load(); playingFlags != fxBadgeMask)
     {
+        const auto changed = playingFlags ^ fxBadgeMask;
         fxBadgeMask = playingFlags;
-        repaint();
+        repaintBadges (changed);
     }
+}
+
+void TesselEditor::repaintBadges (int changedFlags)
+{
+    // Only the chips whose light changed: the rest of the window, its knobs
+    // above all, paints the same picture as before.
+    for (int i = 0; i < numFx; ++i)
+        if ((changedFlags & fxFlag (i)) != 0)
+            for (const auto& area : badgeRepaintAreas[(size_t) i])
+                repaint (area);
 }
 
 namespace
@@ -192,6 +203,8 @@ void TesselEditor::placeBadgeAreas()
     fixedLayers.clear();
     badgeAreas.clear();
     badgeAreaEffects.clear();
+    for (auto& areas : badgeRepaintAreas)
+        areas.clear();
 
     // A chip paints within its box but for its drop shadow, one scale unit
     // lower, and the edge pixels that smoothing touches.
@@ -207,6 +220,19 @@ void TesselEditor::placeBadgeAreas()
             continue;
         badgeAreas.push_back (box.expanded (2.0f).withTrimmedBottom (-shadowDrop).getSmallestIntegerContainer());
         badgeAreaEffects.push_back (index);
+        badgeRepaintAreas[(size_t) index].push_back (badgeAreas.back());
+    }
+
+    // The effect's name is drawn over the header of its place in the layout,
+    // which is its chip in a layout that keeps the effects' order; either
+    // way its pixels are repainted with the chip's. The text stays within
+    // its box but for the edge pixels that smoothing touches.
+    for (size_t i = 0; i < layout.headers.size() && i < (size_t) numFx; ++i)
+    {
+        const auto& header = layout.headers[i];
+        const auto box = juce::Rectangle<float> (header.x, header.y, header.w, header.h) * k;
+        if (box.isFinite())
+            badgeRepaintAreas[i].push_back (box.expanded (2.0f).getSmallestIntegerContainer());
     }
 }
 

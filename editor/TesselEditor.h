@@ -14,6 +14,7 @@
 
 #include "Tables.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -74,6 +75,7 @@ private:
     void paintFixedLayers (juce::Graphics& g, const std::function<bool (const juce::String&)>& isChipLit);
     void paintEffectLabels (juce::Graphics& g);
     void placeBadgeAreas();
+    void repaintBadges (int changedFlags);
 
     TesselProcessor& processorRef;
     qv::layout::LookAndFeel lookAndFeel;
@@ -99,6 +101,9 @@ private:
     FixedLayerCache fixedLayers;
     std::vector<juce::Rectangle<int>> badgeAreas;
     std::vector<int> badgeAreaEffects;
+
+    // What a change of each effect's flag repaints: its chip and its name.
+    std::array<std::vector<juce::Rectangle<int>>, numFx> badgeRepaintAreas;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TesselEditor)
 };

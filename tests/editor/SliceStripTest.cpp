@@ -1,4 +1,5 @@
 #include "SliceStrip.h"
+#include "PaintTesting.h"
 #include "TesselProcessor.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,49 @@ TEST_F (SliceStripTest, PlayingSliceGetsItsGlowAndAMarkerAtItsProgress)
             std::abs (image.getPixelAt (x + 4, 30).getBrightness() - idle.getPixelAt (x + 4, 30).getBrightness()), 0.2f)
             << c.what;
     }
+}
+
+// The cached picture drawn in pieces, its opaque middle copied and its edges
+// blended, leaves the same pixels as the picture drawn whole, over a ground
+// and over nothing, at whole pixel scales (where the pieces are used) and at
+// one between them (where they are not).
+TEST_F (SliceStripTest, ThePictureInPiecesDrawsTheSamePixelsAsWhole)
+{
+    struct Case
+    {
+        juce::Point<int> size;
+        float unit, physicalScale;
+    };
+    const Case cases[] = {
+        { { 632, 60 }, 1.0f, 1.0f }, { { 1264, 120 }, 2.0f, 1.0f }, { { 632, 60 }, 1.0f, 2.0f },
+        { { 950, 90 }, 1.5f, 1.0f }, { { 632, 60 }, 1.0f, 1.5f },
+    };
+    plantEverywhere (0.7f);
+    for (const auto& c : cases)
+        for (const auto ground : { juce::Colour (0xff30343a), juce::Colours::transparentBlack })
+        {
+            SCOPED_TRACE (c.size.toString() + " unit " + juce::String (c.unit) + " x" + juce::String (c.physicalScale)
+                          + " over " + ground.toDisplayString (true));
+            strip.setSize (c.size.x, c.size.y);
+            strip.scale = c.unit;
+            publish (8, 64 * CaptureStore::peakBlock, 0, 3, 0.4f);
+
+            const auto paint = [&] (bool inPieces)
+            {
+                strip.drawsInPieces = inPieces;
+                juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) c.size.x * c.physicalScale),
+                                   juce::roundToInt ((float) c.size.y * c.physicalScale), true);
+                image.clear (image.getBounds(), ground);
+                juce::Graphics g (image);
+                g.addTransform (juce::AffineTransform::scale (c.physicalScale));
+                strip.paintEntireComponent (g, false);
+                return image;
+            };
+            const auto whole = paint (false);
+            EXPECT_TRUE (strip.hasCachedWaveform());
+            EXPECT_EQ (painttest::largestDifference (paint (true), whole), 0);
+        }
+    strip.drawsInPieces = true;
 }
 
 TEST_F (SliceStripTest, SlicesOutsideTheShownColumnsAreNotHighlighted)

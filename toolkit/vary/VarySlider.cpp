@@ -102,14 +102,19 @@ void VarySlider::pollModel()
     const auto range = getVaryRange();
     const auto live = getVaryLive ? getVaryLive() : 0.0f;
 
-    const bool changed =
-        ! sameValue (range, propertyOf (*this, varyRangeKey)) || ! sameValue (live, propertyOf (*this, varyLiveKey));
-    if (! changed)
+    const bool rangeChanged = ! sameValue (range, propertyOf (*this, varyRangeKey));
+    const bool liveChanged = ! sameValue (live, propertyOf (*this, varyLiveKey));
+    if (! rangeChanged && ! liveChanged)
         return;
 
     getProperties().set (varyRangeKey, (double) range);
     getProperties().set (varyLiveKey, (double) live);
-    repaint();
+
+    // The live offset shows only as a dot on the range: a knob without a
+    // range looks the same whatever its offset does (it glides back to 0
+    // once the range is cleared).
+    if (rangeChanged || range > 0.0f)
+        repaint();
 }
 
 void VarySlider::repaintWithParent()

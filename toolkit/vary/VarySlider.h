@@ -31,7 +31,8 @@ public:
     // calls it.
     void startPollingModel() { startTimer (pollIntervalMs); }
 
-    // Mirrors the model once, as the poll does: repaints only on a change.
+    // Mirrors the model once, as the poll does: repaints only on a change
+    // that shows (of the range, or of the live offset while there is one).
     void pollModel();
 
     std::function<float()> getVaryRange;

@@ -180,6 +180,55 @@ TEST_F (VarySliderTest, PollMirrorsRangeAndLiveOffsetOfTheModel)
     EXPECT_TRUE (std::isnan ((double) slider.getProperties()[varyLiveKey]));
 }
 
+// The poll repaints the knob for a change it shows, and for nothing else:
+// the live offset shows only while the knob has a range.
+TEST_F (VarySliderTest, PollRepaintsOnlyForAChangeThatShows)
+{
+    // Where a window's peer would stand: collects the repaints.
+    struct Recorder final : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return ++repaints > 0; }
+        bool invalidate (const juce::Rectangle<int>&) override { return ++repaints > 0; }
+        void releaseResources() override {}
+        int repaints = 0;
+    };
+    juce::Component window;
+    window.setSize (60, 60);
+    window.addAndMakeVisible (slider);
+    window.setVisible (true);
+    auto* recorder = new Recorder();
+    window.setCachedComponentImage (recorder);
+
+    struct Step
+    {
+        const char* what;
+        float range, live;
+        bool repaints;
+    };
+    const Step steps[] = {
+        { "nothing set", 0.0f, 0.0f, false },
+        { "an offset without a range", 0.0f, 0.6f, false },
+        { "a range", 0.3f, 0.6f, true },
+        { "nothing changed", 0.3f, 0.6f, false },
+        { "the offset moves on the range", 0.3f, -0.2f, true },
+        { "the range cleared", 0.0f, -0.2f, true },
+        { "the offset glides back without a range", 0.0f, 0.0f, false },
+    };
+    for (const auto& step : steps)
+    {
+        setRange (step.range);
+        model.liveOffsets[(size_t) slot].store (step.live);
+        recorder->repaints = 0;
+        slider.pollModel();
+        EXPECT_EQ (recorder->repaints > 0, step.repaints) << step.what;
+        EXPECT_EQ ((float) (double) slider.getProperties()[varyLiveKey], step.live) << step.what;
+    }
+
+    window.setCachedComponentImage (nullptr);
+    window.removeChildComponent (&slider);
+}
+
 TEST (VaryBinding, ParametersWithoutASlotStayPlainSliders)
 {
     KnobParameters processor;

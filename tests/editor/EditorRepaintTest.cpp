@@ -1,0 +1,195 @@
+#include "PaintTesting.h"
+#include "TesselEditor.h"
+#include "TesselProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+// Stands where a window's peer would, as the cached image of the editor's
+// parent: collects what the editor asks to repaint.
+class RepaintRecorder final : public juce::CachedComponentImage
+{
+public:
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        everything = true;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    void clear()
+    {
+        everything = false;
+        areas.clear();
+    }
+
+    bool everything = false;
+    juce::RectangleList<int> areas;
+};
+
+// The editor in a parent window that records its repaints, painted into a
+// picture of the display's pixels as a window's peer paints: everything, or
+// only the areas asked for, each rounded outwards to whole device pixels,
+// painted into a picture of their bounds at that offset and copied in.
+class EditorRepaintTest : public ::testing::Test
+{
+protected:
+    EditorRepaintTest()
+    {
+        processor.prepareToPlay (48000.0, 512);
+        window.addAndMakeVisible (*editor);
+        window.setVisible (true);
+        window.setCachedComponentImage (recorder); // owned by the window from here
+    }
+
+    ~EditorRepaintTest() override
+    {
+        window.setCachedComponentImage (nullptr);
+        window.removeChildComponent (editor.get());
+    }
+
+    void show (juce::Point<int> size, float physicalScale)
+    {
+        editor->setSize (size.x, size.y);
+        window.setSize (size.x, size.y);
+        scale = physicalScale;
+        recorder->clear();
+    }
+
+    void showFlags (int flags)
+    {
+        processor.engine.uiFxFlags.store (flags);
+        editor->refresh();
+    }
+
+    juce::Image paintEverything() const
+    {
+        const auto device = (window.getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
+        juce::Image picture (juce::Image::ARGB, device.getWidth(), device.getHeight(), true);
+        juce::RectangleList<int> all (device);
+        paintOver (picture, all);
+        return picture;
+    }
+
+    // Paints the areas the editor asked for over the picture; returns the
+    // device pixels painted.
+    int64_t paintAskedFor (juce::Image& picture)
+    {
+        juce::RectangleList<int> device;
+        if (recorder->everything)
+            device.add ((window.getLocalBounds().toFloat() * scale).getSmallestIntegerContainer());
+        else
+            for (const auto& area : recorder->areas)
+                device.add ((area.toFloat() * scale).getSmallestIntegerContainer());
+        recorder->clear();
+        device.clipTo (picture.getBounds());
+        paintOver (picture, device);
+
+        int64_t pixels = 0;
+        for (const auto& r : device)
+            pixels += (int64_t) r.getWidth() * r.getHeight();
+        return pixels;
+    }
+
+    void paintOver (juce::Image& picture, const juce::RectangleList<int>& device) const
+    {
+        const auto total = device.getBounds();
+        if (total.isEmpty())
+            return;
+
+        juce::Image part (juce::Image::ARGB, total.getWidth(), total.getHeight(), true);
+        {
+            auto clip = device;
+            clip.offsetAll (-total.getPosition());
+            juce::LowLevelGraphicsSoftwareRenderer context (part, -total.getPosition(), clip);
+            context.addTransform (juce::AffineTransform::scale (scale));
+            juce::Graphics g (context);
+            editor->paintEntireComponent (g, true);
+        }
+
+        // Copied in as a peer puts its picture on the screen: pixel for pixel.
+        const juce::Image::BitmapData from (part, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (picture, juce::Image::BitmapData::writeOnly);
+        for (const auto& r : device)
+            for (int y = r.getY(); y < r.getBottom(); ++y)
+                std::memcpy (to.getPixelPointer (r.getX(), y),
+                             from.getPixelPointer (r.getX() - total.getX(), y - total.getY()),
+                             (size_t) (r.getWidth() * to.pixelStride));
+    }
+
+    TesselProcessor processor;
+    std::unique_ptr<TesselEditor> editor = std::make_unique<TesselEditor> (processor);
+    juce::Component window;
+    RepaintRecorder* recorder = new RepaintRecorder();
+    float scale = 1.0f;
+};
+
+// A change of the lit badges repaints their chips alone, and what that leaves
+// on the screen is, pixel for pixel, what a repaint of the whole window
+// shows: at the design size and twice it, on displays of whole and of
+// fractional pixel scales, for badges that light, go out, and both at once.
+TEST_F (EditorRepaintTest, ABadgeChangeRepaintsOnlyItsChipsAndLeavesTheFullPicture)
+{
+    struct Display
+    {
+        juce::Point<int> size;
+        float physicalScale;
+    };
+    const Display displays[] = {
+        { { 824, 456 }, 1.0f }, { { 1648, 912 }, 1.0f }, { { 824, 456 }, 2.0f }, { { 1001, 554 }, 1.25f }
+    };
+    struct Change
+    {
+        int from, to;
+    };
+    const Change changes[] = { { 0, fxFlag (fxPan) | fxFlag (fxCrush) },
+                               { fxFlag (fxPan) | fxFlag (fxCrush), fxFlag (fxCrush) | fxFlag (fxDouble) },
+                               { -1, 0 },
+                               { 0x155, 0x0aa },
+                               { fxFlag (fxDouble), 0 } };
+
+    for (const auto& display : displays)
+    {
+        show (display.size, display.physicalScale);
+        for (const auto& change : changes)
+        {
+            SCOPED_TRACE (display.size.toString() + " x" + juce::String (display.physicalScale) + ", flags "
+                          + juce::String (change.from) + " to " + juce::String (change.to));
+            showFlags (change.from);
+            auto picture = paintEverything();
+            recorder->clear();
+
+            showFlags (change.to);
+            ASSERT_FALSE (recorder->everything);
+            ASSERT_FALSE (recorder->areas.isEmpty());
+            const auto asked = recorder->areas.getBounds();
+            EXPECT_LE (asked.getHeight(), juce::roundToInt (0.1f * (float) display.size.y)) << asked.toString();
+
+            const auto painted = paintAskedFor (picture);
+            EXPECT_LT ((double) painted, 0.05 * picture.getWidth() * picture.getHeight());
+            EXPECT_EQ (painttest::largestDifference (picture, paintEverything()), 0);
+        }
+    }
+}
+
+// Flags that stay as they are repaint nothing.
+TEST_F (EditorRepaintTest, UnchangedFlagsRepaintNothing)
+{
+    show ({ 824, 456 }, 1.0f);
+    showFlags (fxFlag (fxTape));
+    recorder->clear();
+    for (int i = 0; i < 3; ++i)
+        editor->refresh();
+    EXPECT_FALSE (recorder->everything);
+    EXPECT_TRUE (recorder->areas.isEmpty()) << recorder->areas.getBounds().toString();
+}
+} // namespace
