@@ -124,9 +124,13 @@ inline RepeatSegment repeatSegmentAt (const SliceVoice& voice) noexcept
     segment.lastIndex = voice.repeats - 1;
     segment.index = 0;
     // With one segment the index is always 0 and the division can be skipped.
+    // The position is never negative, so truncating the quotient floors it
+    // (plain x86-64 has no rounding instruction, and std::floor is a call);
+    // and a floored quotient reaches the last index exactly when the
+    // quotient does.
     if (segment.lastIndex > 0)
     {
-        const auto segmentsPassed = std::floor (voice.position / segment.length);
+        const auto segmentsPassed = voice.position / segment.length;
         segment.index = segmentsPassed >= (double) segment.lastIndex ? segment.lastIndex : (int) segmentsPassed;
     }
     segment.offset = voice.position - segment.index * segment.length;
@@ -158,9 +162,19 @@ inline double readOffset (const SliceVoice& voice, const RepeatSegment& segment)
 // Linear interpolation between two ring samples, both wrapped into the ring.
 inline StereoSample readRing (const RingView& ring, double position) noexcept
 {
-    const auto floorPosition = std::floor (position);
+    // std::floor without the call: the cast truncates towards zero, and a
+    // negative fraction (a reversed voice read before its start) steps one
+    // down. Exact for the finite positions of a few ring lengths a voice
+    // reads at, none of them -0.0 (the sum of a whole-number start and an
+    // offset, which is -0.0 only when both are).
+    auto first = (int64_t) position;
+    auto floorPosition = (double) first;
+    if (floorPosition > position)
+    {
+        floorPosition -= 1.0;
+        --first;
+    }
     const auto fraction = (float) (position - floorPosition);
-    auto first = (int64_t) floorPosition;
     if (first < 0 || first >= ring.length) // reads are nearly always within the ring already
     {
         first %= ring.length;

@@ -297,6 +297,13 @@ TEST_F (VoiceRender, ReadsWrapAroundTheRing)
     back.releasing = false;
     const auto behind = render (back, 1);
     EXPECT_EQ (behind[0], 0.5f);
+
+    // Half a sample further back: between L - 2 and L - 1 (the negative
+    // position -1.5 floors to -2).
+    back.position = 3.5;
+    back.releasing = false;
+    const auto between = render (back, 1);
+    EXPECT_EQ (between[0], 0.375f);
 }
 
 TEST_F (VoiceRender, SendCarriesTheVoiceOutputScaled)
