@@ -222,29 +222,54 @@ void SliceEngine::startSlice (const SliceSettings& settings, int64_t step, bool 
     currentStep = step;
 }
 
-// Writes one sample of the sub-block into the ring and keeps the peak
-// history: the wet signal, scaled by the feedback and soft-clipped, joins the
-// dry input.
-void SliceEngine::writeRing (float inLeft, float inRight, float wetLeft, float wetRight) noexcept
+// Writes samples first to end - 1 of the sub-block into the ring and keeps
+// the peak history: the wet signal, scaled by the feedback and soft-clipped,
+// joins the dry input.
+void SliceEngine::writeRing (int first, int end) noexcept
 {
-    const auto feedback = feedbackSmoother.getNextValue();
-    const auto left =
-        juce::jlimit (-slicer::ringLimit, slicer::ringLimit, inLeft + slicer::softKnee (feedback * wetLeft));
-    const auto right =
-        juce::jlimit (-slicer::ringLimit, slicer::ringLimit, inRight + slicer::softKnee (feedback * wetRight));
+    const auto* const dryLeft = input.getReadPointer (0);
+    const auto* const dryRight = input.getReadPointer (1);
+    const auto* const wetLeft = wet.getReadPointer (0);
+    const auto* const wetRight = wet.getReadPointer (1);
+    auto* const ringLeft = history[0];
+    auto* const ringRight = history[1];
+    auto* const peakHistory = peaks;
+    const auto length = ringLength;
+    auto position = writePos;
+    auto peak = runningPeak;
 
-    const auto position = writePos;
-    history[0][position].store (left, std::memory_order_relaxed);
-    history[1][position].store (right, std::memory_order_relaxed);
-
-    runningPeak = juce::jmax (runningPeak, std::abs (left), std::abs (right));
-    if ((position + 1) % CaptureStore::peakBlock == 0)
+    const auto write = [&] (auto&& nextFeedback)
     {
-        peaks[position / CaptureStore::peakBlock].store (runningPeak, std::memory_order_relaxed);
-        runningPeak = 0.0f;
-    }
+        for (int i = first; i < end; ++i)
+        {
+            const auto feedback = nextFeedback();
+            const auto left = juce::jlimit (-slicer::ringLimit, slicer::ringLimit,
+                                            dryLeft[i] + slicer::softKnee (feedback * wetLeft[i]));
+            const auto right = juce::jlimit (-slicer::ringLimit, slicer::ringLimit,
+                                             dryRight[i] + slicer::softKnee (feedback * wetRight[i]));
 
-    writePos = position + 1 == ringLength ? 0 : position + 1;
+            ringLeft[position].store (left, std::memory_order_relaxed);
+            ringRight[position].store (right, std::memory_order_relaxed);
+
+            peak = juce::jmax (peak, std::abs (left), std::abs (right));
+            if ((position + 1) % CaptureStore::peakBlock == 0)
+            {
+                peakHistory[position / CaptureStore::peakBlock].store (peak, std::memory_order_relaxed);
+                peak = 0.0f;
+            }
+
+            position = position + 1 == length ? 0 : position + 1;
+        }
+    };
+
+    // A steady feedback is the smoother's target, sample after sample.
+    if (feedbackSmoother.isSmoothing())
+        write ([this] { return feedbackSmoother.getNextValue(); });
+    else
+        write ([steady = feedbackSmoother.getTargetValue()] { return steady; });
+
+    writePos = position;
+    runningPeak = peak;
 }
 
 // Runs the reverb on the sends, mixes the sub-block's count samples into the
@@ -380,14 +405,46 @@ void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTr
         // the current step no sample inside starts a slice.
         const bool stepMayChange = jumpedBack || stepAt (0) != currentStep || stepAt (count - 1) != currentStep;
 
-        for (int i = 0; i < count; ++i)
+        // The sub-block runs in stretches from one slice start to the next.
+        // Within a stretch the voices play one after the other, each over
+        // the whole stretch, and the ring is written after them: the same
+        // sums in the same order as sample by sample, as long as no voice
+        // reads a ring sample that the stretch writes. A voice that may do
+        // so (it plays just behind the write position) has the stretch
+        // rendered sample by sample instead.
+        for (int i = 0; i < count;)
         {
             if (stepMayChange)
                 if (const auto step = stepAt (i); tempo::entersNewStep (move, offset == 0 && i == 0, step, currentStep))
                     startSlice (settings, step, jumpedBack && i == 0);
 
-            slicer::renderVoices (voices, ring, targets, i);
-            writeRing (dryLeft[i], dryRight[i], targets.wetLeft[i], targets.wetRight[i]);
+            auto end = count;
+            if (stepMayChange)
+                for (end = i + 1; end < count; ++end)
+                    if (tempo::entersNewStep (move, false, stepAt (end), currentStep))
+                        break;
+
+            bool readsWhatIsWritten = false;
+            for (const auto& voice : voices)
+                readsWhatIsWritten =
+                    readsWhatIsWritten || slicer::mayReadWhatIsWritten (voice, ring, writePos, end - i);
+
+            if (readsWhatIsWritten)
+            {
+                for (int j = i; j < end; ++j)
+                {
+                    slicer::renderVoices (voices, ring, targets, j);
+                    writeRing (j, j + 1);
+                }
+            }
+            else
+            {
+                for (auto& voice : voices)
+                    slicer::renderVoiceSpan (voice, ring, targets, i, end);
+                writeRing (i, end);
+            }
+
+            i = end;
         }
 
         finishSubBlock (outLeft, outRight, offset, count);

@@ -1,3 +1,5 @@
+#include "core/EngineRig.h"
+
 #include "FactoryPresets.h"
 #include "Signals.h"
 #include "TesselProcessor.h"
@@ -194,4 +196,35 @@ TEST (OutputGolden, MonoBlocks)
             SCOPED_TRACE (testing::Message() << factoryPresets[(size_t) c.program].name << ", blocks of " << blockSize);
             EXPECT_EQ (hex (render (c.program, 48000.0, blockSize, true)), hex (c.hash));
         }
+}
+
+TEST (OutputGolden, VoicesJustBehindTheWritePosition)
+{
+    // Steps and sub-blocks of up to 8192 samples, slices of 2048: a window
+    // ends where the ring is written, and its slices play less than a
+    // sub-block behind, reading samples that the same sub-block writes.
+    constexpr double rate = 48000.0;
+    auto settings = enginetest::plainSettings (rate);
+    settings.freqBeats = 0.5;
+    settings.lengthBeats = 0.125;
+    settings.sliceCount = 2;
+    settings.random = 0.7f;
+    settings.chance.fill (0.3f);
+    settings.amount = { 0.5f, 0.6f, 0.5f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f };
+    settings.feedback = 0.5f;
+    settings.mix = 0.9f;
+    settings.smoothMs = 20.0f;
+
+    const auto& drums = drumLoopAt (rate);
+    for (const auto blockSize : { 8192, 3000 })
+    {
+        SliceEngine engine;
+        ASSERT_TRUE (engine.prepare (rate, 8192));
+        engine.sliceRandom.setSeed (sliceSeed);
+        const auto out = enginetest::run (engine, settings, drums.left, &drums.right, enginetest::exactTempo (rate),
+                                          enginetest::Clock::hostPlaying, enginetest::fixedBlocks (blockSize));
+        auto hash = fnv1a (0xcbf29ce484222325ull, out.left.data(), out.left.size());
+        hash = fnv1a (hash, out.right.data(), out.right.size());
+        EXPECT_EQ (hex (hash), hex (0x0b9f88863be8aba7ull)) << "blocks of " << blockSize;
+    }
 }
