@@ -144,6 +144,51 @@ void copyInput (const float* source, float* destination, int count) noexcept
     }
 }
 
+// What the output mix reads: the voices, the reverb's output and the dry input.
+struct OutputSources
+{
+    const float* wetLeft;
+    const float* wetRight;
+    const float* sendLeft;
+    const float* sendRight;
+    const float* dryLeft;
+    const float* dryRight;
+};
+
+// Mixes count samples into the output, one channel (the mean of both sides)
+// when right is null. The host's channels are never the engine's buffers;
+// the restrict qualifiers tell the compiler so.
+template <typename NextMix>
+void mixOutput (float* __restrict left, float* __restrict right, const OutputSources& sources, int count,
+                NextMix&& nextMix) noexcept
+{
+    const float* __restrict wetLeft = sources.wetLeft;
+    const float* __restrict wetRight = sources.wetRight;
+    const float* __restrict sendLeft = sources.sendLeft;
+    const float* __restrict sendRight = sources.sendRight;
+    const float* __restrict dryLeft = sources.dryLeft;
+    const float* __restrict dryRight = sources.dryRight;
+
+    if (right == nullptr)
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            const auto mix = nextMix();
+            const auto l = mix * (wetLeft[j] + sendLeft[j]) + (1.0f - mix) * dryLeft[j];
+            const auto r = mix * (wetRight[j] + sendRight[j]) + (1.0f - mix) * dryRight[j];
+            left[j] = 0.5f * l + 0.5f * r; // halves first: the sum of two loud sides could overflow
+        }
+        return;
+    }
+
+    for (int j = 0; j < count; ++j)
+    {
+        const auto mix = nextMix();
+        left[j] = mix * (wetLeft[j] + sendLeft[j]) + (1.0f - mix) * dryLeft[j];
+        right[j] = mix * (wetRight[j] + sendRight[j]) + (1.0f - mix) * dryRight[j];
+    }
+}
+
 // Whether any sample is other than zero (a NaN counts as sound).
 bool holdsSound (const float* samples, int count) noexcept
 {
@@ -233,32 +278,39 @@ void SliceEngine::writeRing (int first, int end) noexcept
     const auto* const wetRight = wet.getReadPointer (1);
     auto* const ringLeft = history[0];
     auto* const ringRight = history[1];
-    auto* const peakHistory = peaks;
-    const auto length = ringLength;
     auto position = writePos;
     auto peak = runningPeak;
 
     const auto write = [&] (auto&& nextFeedback)
     {
-        for (int i = first; i < end; ++i)
+        // In pieces that end at a peak block's end at the latest; the ring's
+        // length is a whole number of peak blocks, so no piece wraps.
+        for (int i = first; i < end;)
         {
-            const auto feedback = nextFeedback();
-            const auto left = juce::jlimit (-slicer::ringLimit, slicer::ringLimit,
-                                            dryLeft[i] + slicer::softKnee (feedback * wetLeft[i]));
-            const auto right = juce::jlimit (-slicer::ringLimit, slicer::ringLimit,
-                                             dryRight[i] + slicer::softKnee (feedback * wetRight[i]));
+            const auto toBlockEnd = CaptureStore::peakBlock - position % CaptureStore::peakBlock;
+            const auto count = juce::jmin (end - i, toBlockEnd);
+            auto* const pieceLeft = ringLeft + position;
+            auto* const pieceRight = ringRight + position;
 
-            ringLeft[position].store (left, std::memory_order_relaxed);
-            ringRight[position].store (right, std::memory_order_relaxed);
-
-            peak = juce::jmax (peak, std::abs (left), std::abs (right));
-            if ((position + 1) % CaptureStore::peakBlock == 0)
+            for (int k = 0; k < count; ++k, ++i)
             {
-                peakHistory[position / CaptureStore::peakBlock].store (peak, std::memory_order_relaxed);
-                peak = 0.0f;
+                const auto feedback = nextFeedback();
+                const auto left = slicer::clampToRing (dryLeft[i] + slicer::softKnee (feedback * wetLeft[i]));
+                const auto right = slicer::clampToRing (dryRight[i] + slicer::softKnee (feedback * wetRight[i]));
+
+                pieceLeft[k].store (left, std::memory_order_relaxed);
+                pieceRight[k].store (right, std::memory_order_relaxed);
+                peak = juce::jmax (peak, std::abs (left), std::abs (right));
             }
 
-            position = position + 1 == length ? 0 : position + 1;
+            position += count;
+            if (count == toBlockEnd)
+            {
+                peaks[(position - 1) / CaptureStore::peakBlock].store (peak, std::memory_order_relaxed);
+                peak = 0.0f;
+                if (position == ringLength)
+                    position = 0;
+            }
         }
     };
 
@@ -288,25 +340,17 @@ void SliceEngine::finishSubBlock (float* outLeft, float* outRight, int offset, i
     if (reverbHoldsSound)
         reverb.processStereo (sendLeft, sendRight, count);
 
-    const auto* wetLeft = wet.getReadPointer (0);
-    const auto* wetRight = wet.getReadPointer (1);
-    const auto* dryLeft = input.getReadPointer (0);
-    const auto* dryRight = input.getReadPointer (1);
+    const OutputSources sources { wet.getReadPointer (0),   wet.getReadPointer (1),  sendLeft, sendRight,
+                                  input.getReadPointer (0), input.getReadPointer (1) };
+    auto* const left = outLeft + offset;
+    auto* const right = outRight != nullptr ? outRight + offset : nullptr;
 
-    for (int j = 0; j < count; ++j)
-    {
-        const auto mix = mixSmoother.getNextValue();
-        const auto left = mix * (wetLeft[j] + sendLeft[j]) + (1.0f - mix) * dryLeft[j];
-        const auto right = mix * (wetRight[j] + sendRight[j]) + (1.0f - mix) * dryRight[j];
-
-        if (outRight == nullptr)
-            outLeft[offset + j] = 0.5f * left + 0.5f * right; // halves first: the sum of two loud sides could overflow
-        else
-        {
-            outLeft[offset + j] = left;
-            outRight[offset + j] = right;
-        }
-    }
+    // A steady mix is the smoother's target, sample after sample; without
+    // the smoother's step in it, the loop runs four samples at a time.
+    if (mixSmoother.isSmoothing())
+        mixOutput (left, right, sources, count, [this] { return mixSmoother.getNextValue(); });
+    else
+        mixOutput (left, right, sources, count, [steady = mixSmoother.getTargetValue()] { return steady; });
 
     bool sounding = false;
     for (const auto& voice : voices)
