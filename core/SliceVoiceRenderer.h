@@ -93,11 +93,13 @@ forcedinline bool stepEnvelope (SliceVoice& voice) noexcept
 }
 
 // The playback rate of this sample: the voice's own, wobbled by the
-// flutter's two sines while flutter is on.
+// flutter's two sines while flutter is on. A caller that knows the voice
+// has no flutter passes mayFlutter false, and the test goes.
+template <bool mayFlutter = true>
 forcedinline double rateWithFlutter (SliceVoice& voice, const RingView& ring) noexcept
 {
     auto rate = voice.rate;
-    if (voice.flutterDepth > 0.0f)
+    if (mayFlutter && voice.flutterDepth > 0.0f)
     {
         voice.flutterPhase1 += ring.flutterStep1;
         voice.flutterPhase2 += ring.flutterStep2;
@@ -117,6 +119,8 @@ struct RepeatSegment
     double offset; // samples into the segment
 };
 
+// mayRepeat false: the caller knows the voice plays one segment.
+template <bool mayRepeat = true>
 forcedinline RepeatSegment repeatSegmentAt (const SliceVoice& voice) noexcept
 {
     RepeatSegment segment;
@@ -128,7 +132,7 @@ forcedinline RepeatSegment repeatSegmentAt (const SliceVoice& voice) noexcept
     // (plain x86-64 has no rounding instruction, and std::floor is a call);
     // and a floored quotient reaches the last index exactly when the
     // quotient does.
-    if (segment.lastIndex > 0)
+    if (mayRepeat && segment.lastIndex > 0)
     {
         const auto segmentsPassed = voice.position / segment.length;
         segment.index = segmentsPassed >= (double) segment.lastIndex ? segment.lastIndex : (int) segmentsPassed;
@@ -139,10 +143,11 @@ forcedinline RepeatSegment repeatSegmentAt (const SliceVoice& voice) noexcept
 
 // The crossfade between repeats: every segment but the first fades in, every
 // one but the last fades out.
+template <bool mayRepeat = true>
 forcedinline float segmentGain (const SliceVoice& voice, const RepeatSegment& segment) noexcept
 {
     float gain = 1.0f;
-    if (voice.repeats >= 2)
+    if (mayRepeat && voice.repeats >= 2)
     {
         if (segment.index > 0)
             gain = fadeCurve (segment.offset / voice.segmentFade);
@@ -192,9 +197,12 @@ forcedinline StereoSample readRing (const RingView& ring, double position) noexc
 
 // Sample and hold with fewer levels: every crushHold-th sample is rounded to
 // steps of 1 / crushLevels and held until the next.
+// mayCrushOrTape false, here and in tape: the caller knows the voice does
+// neither.
+template <bool mayCrushOrTape = true>
 forcedinline StereoSample crush (SliceVoice& voice, StereoSample in) noexcept
 {
-    if (voice.crushHold < 1)
+    if (! mayCrushOrTape || voice.crushHold < 1)
         return in;
 
     const auto sampleIndex = voice.crushCounter++;
@@ -208,9 +216,10 @@ forcedinline StereoSample crush (SliceVoice& voice, StereoSample in) noexcept
 
 // Tape saturation: a soft clip driven harder as the amount rises, scaled by
 // the slice's fixed normalisation.
+template <bool mayCrushOrTape = true>
 forcedinline StereoSample tape (const SliceVoice& voice, StereoSample in) noexcept
 {
-    if (! (voice.tapeDrive > 0.0f))
+    if (! mayCrushOrTape || ! (voice.tapeDrive > 0.0f))
         return in;
 
     const auto drive = voice.tapeDrive;
@@ -296,18 +305,22 @@ forcedinline void send (const SliceVoice& voice, StereoSample out, const VoiceTa
 
 // One sample of one active voice. Returns false (and leaves out alone) when
 // the voice's release ends at this sample.
+// mayFlutter, mayRepeat and mayCrushOrTape false leave out what the caller
+// knows the voice does not do (flutterDepth 0; one repeat; crushHold 0 and
+// tapeDrive 0).
+template <bool mayFlutter = true, bool mayRepeat = true, bool mayCrushOrTape = true>
 forcedinline bool renderVoice (SliceVoice& voice, const RingView& ring, StereoSample& out) noexcept
 {
     if (! stepEnvelope (voice))
         return false;
 
-    const auto rate = rateWithFlutter (voice, ring);
-    const auto segment = repeatSegmentAt (voice);
-    const auto crossfade = segmentGain (voice, segment);
+    const auto rate = rateWithFlutter<mayFlutter> (voice, ring);
+    const auto segment = repeatSegmentAt<mayRepeat> (voice);
+    const auto crossfade = segmentGain<mayRepeat> (voice, segment);
 
     auto sample = readRing (ring, voice.start + readOffset (voice, segment));
-    sample = crush (voice, sample);
-    sample = tape (voice, sample);
+    sample = crush<mayCrushOrTape> (voice, sample);
+    sample = tape<mayCrushOrTape> (voice, sample);
     sample = filter (voice, sample);
 
     advancePosition (voice, rate);
@@ -320,13 +333,12 @@ forcedinline bool renderVoice (SliceVoice& voice, const RingView& ring, StereoSa
 // of the voice, which the stores into the targets cannot touch, so that its
 // fields stay in registers and what holds for the whole slice (the segment
 // length, the filter's normaliser) is worked out once.
-inline void renderVoiceSpan (SliceVoice& voice, const RingView& ring, const VoiceTargets& targets, int first,
-                             int end) noexcept
+template <bool mayFlutter, bool mayRepeat, bool mayCrushOrTape>
+void renderVoiceSpanAs (SliceVoice& voice, const RingView& ringToRead, const VoiceTargets& targets, int first,
+                        int end) noexcept
 {
-    if (! voice.active)
-        return;
-
     auto local = voice;
+    const auto ring = ringToRead;
     float* const wetLeft = targets.wetLeft;
     float* const wetRight = targets.wetRight;
     float* const sendLeft = targets.sendLeft;
@@ -335,7 +347,7 @@ inline void renderVoiceSpan (SliceVoice& voice, const RingView& ring, const Voic
     for (int i = first; i < end; ++i)
     {
         StereoSample out;
-        if (! renderVoice (local, ring, out))
+        if (! renderVoice<mayFlutter, mayRepeat, mayCrushOrTape> (local, ring, out))
             break;
         wetLeft[i] += out.left;
         wetRight[i] += out.right;
@@ -344,6 +356,36 @@ inline void renderVoiceSpan (SliceVoice& voice, const RingView& ring, const Voic
     }
 
     voice = local;
+}
+
+template <bool mayFlutter, bool mayRepeat>
+void renderVoiceSpanAs (SliceVoice& voice, const RingView& ring, const VoiceTargets& targets, int first, int end,
+                        bool crushesOrTapes) noexcept
+{
+    if (crushesOrTapes)
+        renderVoiceSpanAs<mayFlutter, mayRepeat, true> (voice, ring, targets, first, end);
+    else
+        renderVoiceSpanAs<mayFlutter, mayRepeat, false> (voice, ring, targets, first, end);
+}
+
+inline void renderVoiceSpan (SliceVoice& voice, const RingView& ring, const VoiceTargets& targets, int first,
+                             int end) noexcept
+{
+    if (! voice.active)
+        return;
+
+    // What the effects do holds for the whole slice: a voice runs a loop
+    // compiled without the stages it does not use (the flutter's and the
+    // repeats' sines, the tape's and the crush's library calls).
+    const bool flutters = voice.flutterDepth > 0.0f;
+    const bool repeats = voice.repeats >= 2;
+    const bool crushesOrTapes = voice.crushHold >= 1 || voice.tapeDrive > 0.0f;
+    if (flutters)
+        repeats ? renderVoiceSpanAs<true, true> (voice, ring, targets, first, end, crushesOrTapes)
+                : renderVoiceSpanAs<true, false> (voice, ring, targets, first, end, crushesOrTapes);
+    else
+        repeats ? renderVoiceSpanAs<false, true> (voice, ring, targets, first, end, crushesOrTapes)
+                : renderVoiceSpanAs<false, false> (voice, ring, targets, first, end, crushesOrTapes);
 }
 
 // Whether the voice, over its next count samples, may read a ring sample
