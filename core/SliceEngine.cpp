@@ -144,6 +144,39 @@ void copyInput (const float* source, float* destination, int count) noexcept
     }
 }
 
+// count ring samples: the dry input plus the wet signal, scaled by the
+// feedback and soft-clipped, within the ring's bound.
+template <typename NextFeedback>
+void ringSamples (NextFeedback&& nextFeedback, const float* dryLeft, const float* dryRight, const float* wetLeft,
+                  const float* wetRight, float* left, float* right, int count) noexcept
+{
+    for (int k = 0; k < count; ++k)
+    {
+        const auto feedback = nextFeedback();
+        left[k] = slicer::clampToRing (dryLeft[k] + slicer::softKnee (feedback * wetLeft[k]));
+        right[k] = slicer::clampToRing (dryRight[k] + slicer::softKnee (feedback * wetRight[k]));
+    }
+}
+
+// The same for a steady feedback, four samples at a time, as long as no
+// fed-back value reaches the soft knee, where the clip is the value itself.
+// False when one does: the caller then computes them with the knee.
+bool ringSamplesBelowKnee (float feedback, const float* __restrict dryLeft, const float* __restrict dryRight,
+                           const float* __restrict wetLeft, const float* __restrict wetRight, float* __restrict left,
+                           float* __restrict right, int count) noexcept
+{
+    int reachesKnee = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        const auto y = feedback * wetLeft[k];
+        const auto z = feedback * wetRight[k];
+        reachesKnee |= (slicer::belowKnee (y) ? 0 : 1) | (slicer::belowKnee (z) ? 0 : 1);
+        left[k] = slicer::clampToRing (dryLeft[k] + y);
+        right[k] = slicer::clampToRing (dryRight[k] + z);
+    }
+    return reachesKnee == 0;
+}
+
 // What the output mix reads: the voices, the reverb's output and the dry input.
 struct OutputSources
 {
@@ -276,49 +309,48 @@ void SliceEngine::writeRing (int first, int end) noexcept
     const auto* const dryRight = input.getReadPointer (1);
     const auto* const wetLeft = wet.getReadPointer (0);
     const auto* const wetRight = wet.getReadPointer (1);
-    auto* const ringLeft = history[0];
-    auto* const ringRight = history[1];
     auto position = writePos;
     auto peak = runningPeak;
 
-    const auto write = [&] (auto&& nextFeedback)
-    {
-        // In pieces that end at a peak block's end at the latest; the ring's
-        // length is a whole number of peak blocks, so no piece wraps.
-        for (int i = first; i < end;)
-        {
-            const auto toBlockEnd = CaptureStore::peakBlock - position % CaptureStore::peakBlock;
-            const auto count = juce::jmin (end - i, toBlockEnd);
-            auto* const pieceLeft = ringLeft + position;
-            auto* const pieceRight = ringRight + position;
-
-            for (int k = 0; k < count; ++k, ++i)
-            {
-                const auto feedback = nextFeedback();
-                const auto left = slicer::clampToRing (dryLeft[i] + slicer::softKnee (feedback * wetLeft[i]));
-                const auto right = slicer::clampToRing (dryRight[i] + slicer::softKnee (feedback * wetRight[i]));
-
-                pieceLeft[k].store (left, std::memory_order_relaxed);
-                pieceRight[k].store (right, std::memory_order_relaxed);
-                peak = juce::jmax (peak, std::abs (left), std::abs (right));
-            }
-
-            position += count;
-            if (count == toBlockEnd)
-            {
-                peaks[(position - 1) / CaptureStore::peakBlock].store (peak, std::memory_order_relaxed);
-                peak = 0.0f;
-                if (position == ringLength)
-                    position = 0;
-            }
-        }
-    };
-
     // A steady feedback is the smoother's target, sample after sample.
-    if (feedbackSmoother.isSmoothing())
-        write ([this] { return feedbackSmoother.getNextValue(); });
-    else
-        write ([steady = feedbackSmoother.getTargetValue()] { return steady; });
+    const bool steady = ! feedbackSmoother.isSmoothing();
+    const auto steadyFeedback = feedbackSmoother.getTargetValue();
+
+    // In pieces that end at a peak block's end at the latest; the ring's
+    // length is a whole number of peak blocks, so no piece wraps.
+    for (int i = first; i < end;)
+    {
+        const auto toBlockEnd = CaptureStore::peakBlock - position % CaptureStore::peakBlock;
+        const auto count = juce::jmin (end - i, toBlockEnd);
+        float left[CaptureStore::peakBlock], right[CaptureStore::peakBlock];
+
+        if (! steady)
+            ringSamples ([this] { return feedbackSmoother.getNextValue(); }, dryLeft + i, dryRight + i, wetLeft + i,
+                         wetRight + i, left, right, count);
+        else if (! ringSamplesBelowKnee (steadyFeedback, dryLeft + i, dryRight + i, wetLeft + i, wetRight + i, left,
+                                         right, count))
+            ringSamples ([steadyFeedback] { return steadyFeedback; }, dryLeft + i, dryRight + i, wetLeft + i,
+                         wetRight + i, left, right, count);
+
+        auto* const ringLeft = history[0] + position;
+        auto* const ringRight = history[1] + position;
+        for (int k = 0; k < count; ++k)
+        {
+            ringLeft[k].store (left[k], std::memory_order_relaxed);
+            ringRight[k].store (right[k], std::memory_order_relaxed);
+            peak = juce::jmax (peak, std::abs (left[k]), std::abs (right[k]));
+        }
+
+        i += count;
+        position += count;
+        if (count == toBlockEnd)
+        {
+            peaks[(position - 1) / CaptureStore::peakBlock].store (peak, std::memory_order_relaxed);
+            peak = 0.0f;
+            if (position == ringLength)
+                position = 0;
+        }
+    }
 
     writePos = position;
     runningPeak = peak;

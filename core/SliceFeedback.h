@@ -17,12 +17,14 @@ namespace slicer
     return y < 0.0f ? -clipped : clipped;
 }
 
+// Whether softKnee gives y itself (a NaN does not).
+inline bool belowKnee (float y) noexcept { return std::abs (y) <= 0.7f; }
+
 inline float softKnee (float y) noexcept
 {
-    const auto magnitude = std::abs (y);
-    if (magnitude <= 0.7f) [[likely]]
+    if (belowKnee (y)) [[likely]]
         return y;
-    return softKneeAbove (y, magnitude);
+    return softKneeAbove (y, std::abs (y));
 }
 
 // Ring samples are held within this bound. Audio never comes near it; it keeps
