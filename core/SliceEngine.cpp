@@ -494,8 +494,11 @@ void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTr
                 if (const auto step = stepAt (i); tempo::entersNewStep (move, offset == 0 && i == 0, step, currentStep))
                     startSlice (settings, step, jumpedBack && i == 0);
 
+            // The stretch ends where the next slice starts. As above, when
+            // the sub-block's last sample is on the current step, none
+            // before it starts one.
             auto end = count;
-            if (stepMayChange)
+            if (stepMayChange && stepAt (count - 1) != currentStep)
                 for (end = i + 1; end < count; ++end)
                     if (tempo::entersNewStep (move, false, stepAt (end), currentStep))
                         break;
