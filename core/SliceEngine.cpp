@@ -144,6 +144,84 @@ void copyInput (const float* source, float* destination, int count) noexcept
     }
 }
 
+// count ring samples: the dry input plus the wet signal, scaled by the
+// feedback and soft-clipped, within the ring's bound.
+template <typename NextFeedback>
+void ringSamples (NextFeedback&& nextFeedback, const float* dryLeft, const float* dryRight, const float* wetLeft,
+                  const float* wetRight, float* left, float* right, int count) noexcept
+{
+    for (int k = 0; k < count; ++k)
+    {
+        const auto feedback = nextFeedback();
+        left[k] = slicer::clampToRing (dryLeft[k] + slicer::softKnee (feedback * wetLeft[k]));
+        right[k] = slicer::clampToRing (dryRight[k] + slicer::softKnee (feedback * wetRight[k]));
+    }
+}
+
+// The same for a steady feedback, four samples at a time, as long as no
+// fed-back value reaches the soft knee, where the clip is the value itself.
+// False when one does: the caller then computes them with the knee.
+bool ringSamplesBelowKnee (float feedback, const float* __restrict dryLeft, const float* __restrict dryRight,
+                           const float* __restrict wetLeft, const float* __restrict wetRight, float* __restrict left,
+                           float* __restrict right, int count) noexcept
+{
+    int reachesKnee = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        const auto y = feedback * wetLeft[k];
+        const auto z = feedback * wetRight[k];
+        reachesKnee |= (slicer::belowKnee (y) ? 0 : 1) | (slicer::belowKnee (z) ? 0 : 1);
+        left[k] = slicer::clampToRing (dryLeft[k] + y);
+        right[k] = slicer::clampToRing (dryRight[k] + z);
+    }
+    return reachesKnee == 0;
+}
+
+// What the output mix reads: the voices, the reverb's output and the dry input.
+struct OutputSources
+{
+    const float* wetLeft;
+    const float* wetRight;
+    const float* sendLeft;
+    const float* sendRight;
+    const float* dryLeft;
+    const float* dryRight;
+};
+
+// Mixes count samples into the output, one channel (the mean of both sides)
+// when right is null. The host's channels are never the engine's buffers;
+// the restrict qualifiers tell the compiler so.
+template <typename NextMix>
+void mixOutput (float* __restrict left, float* __restrict right, const OutputSources& sources, int count,
+                NextMix&& nextMix) noexcept
+{
+    const float* __restrict wetLeft = sources.wetLeft;
+    const float* __restrict wetRight = sources.wetRight;
+    const float* __restrict sendLeft = sources.sendLeft;
+    const float* __restrict sendRight = sources.sendRight;
+    const float* __restrict dryLeft = sources.dryLeft;
+    const float* __restrict dryRight = sources.dryRight;
+
+    if (right == nullptr)
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            const auto mix = nextMix();
+            const auto l = mix * (wetLeft[j] + sendLeft[j]) + (1.0f - mix) * dryLeft[j];
+            const auto r = mix * (wetRight[j] + sendRight[j]) + (1.0f - mix) * dryRight[j];
+            left[j] = 0.5f * l + 0.5f * r; // halves first: the sum of two loud sides could overflow
+        }
+        return;
+    }
+
+    for (int j = 0; j < count; ++j)
+    {
+        const auto mix = nextMix();
+        left[j] = mix * (wetLeft[j] + sendLeft[j]) + (1.0f - mix) * dryLeft[j];
+        right[j] = mix * (wetRight[j] + sendRight[j]) + (1.0f - mix) * dryRight[j];
+    }
+}
+
 // Whether any sample is other than zero (a NaN counts as sound).
 bool holdsSound (const float* samples, int count) noexcept
 {
@@ -222,29 +300,60 @@ void SliceEngine::startSlice (const SliceSettings& settings, int64_t step, bool 
     currentStep = step;
 }
 
-// Writes one sample of the sub-block into the ring and keeps the peak
-// history: the wet signal, scaled by the feedback and soft-clipped, joins the
-// dry input.
-void SliceEngine::writeRing (float inLeft, float inRight, float wetLeft, float wetRight) noexcept
+// Writes samples first to end - 1 of the sub-block into the ring and keeps
+// the peak history: the wet signal, scaled by the feedback and soft-clipped,
+// joins the dry input.
+void SliceEngine::writeRing (int first, int end) noexcept
 {
-    const auto feedback = feedbackSmoother.getNextValue();
-    const auto left =
-        juce::jlimit (-slicer::ringLimit, slicer::ringLimit, inLeft + slicer::softKnee (feedback * wetLeft));
-    const auto right =
-        juce::jlimit (-slicer::ringLimit, slicer::ringLimit, inRight + slicer::softKnee (feedback * wetRight));
+    const auto* const dryLeft = input.getReadPointer (0);
+    const auto* const dryRight = input.getReadPointer (1);
+    const auto* const wetLeft = wet.getReadPointer (0);
+    const auto* const wetRight = wet.getReadPointer (1);
+    auto position = writePos;
+    auto peak = runningPeak;
 
-    const auto position = writePos;
-    history[0][position].store (left, std::memory_order_relaxed);
-    history[1][position].store (right, std::memory_order_relaxed);
+    // A steady feedback is the smoother's target, sample after sample.
+    const bool steady = ! feedbackSmoother.isSmoothing();
+    const auto steadyFeedback = feedbackSmoother.getTargetValue();
 
-    runningPeak = juce::jmax (runningPeak, std::abs (left), std::abs (right));
-    if ((position + 1) % CaptureStore::peakBlock == 0)
+    // In pieces that end at a peak block's end at the latest; the ring's
+    // length is a whole number of peak blocks, so no piece wraps.
+    for (int i = first; i < end;)
     {
-        peaks[position / CaptureStore::peakBlock].store (runningPeak, std::memory_order_relaxed);
-        runningPeak = 0.0f;
+        const auto toBlockEnd = CaptureStore::peakBlock - position % CaptureStore::peakBlock;
+        const auto count = juce::jmin (end - i, toBlockEnd);
+        float left[CaptureStore::peakBlock], right[CaptureStore::peakBlock];
+
+        if (! steady)
+            ringSamples ([this] { return feedbackSmoother.getNextValue(); }, dryLeft + i, dryRight + i, wetLeft + i,
+                         wetRight + i, left, right, count);
+        else if (! ringSamplesBelowKnee (steadyFeedback, dryLeft + i, dryRight + i, wetLeft + i, wetRight + i, left,
+                                         right, count))
+            ringSamples ([steadyFeedback] { return steadyFeedback; }, dryLeft + i, dryRight + i, wetLeft + i,
+                         wetRight + i, left, right, count);
+
+        auto* const ringLeft = history[0] + position;
+        auto* const ringRight = history[1] + position;
+        for (int k = 0; k < count; ++k)
+        {
+            ringLeft[k].store (left[k], std::memory_order_relaxed);
+            ringRight[k].store (right[k], std::memory_order_relaxed);
+            peak = juce::jmax (peak, std::abs (left[k]), std::abs (right[k]));
+        }
+
+        i += count;
+        position += count;
+        if (count == toBlockEnd)
+        {
+            peaks[(position - 1) / CaptureStore::peakBlock].store (peak, std::memory_order_relaxed);
+            peak = 0.0f;
+            if (position == ringLength)
+                position = 0;
+        }
     }
 
-    writePos = position + 1 == ringLength ? 0 : position + 1;
+    writePos = position;
+    runningPeak = peak;
 }
 
 // Runs the reverb on the sends, mixes the sub-block's count samples into the
@@ -263,25 +372,17 @@ void SliceEngine::finishSubBlock (float* outLeft, float* outRight, int offset, i
     if (reverbHoldsSound)
         reverb.processStereo (sendLeft, sendRight, count);
 
-    const auto* wetLeft = wet.getReadPointer (0);
-    const auto* wetRight = wet.getReadPointer (1);
-    const auto* dryLeft = input.getReadPointer (0);
-    const auto* dryRight = input.getReadPointer (1);
+    const OutputSources sources { wet.getReadPointer (0),   wet.getReadPointer (1),  sendLeft, sendRight,
+                                  input.getReadPointer (0), input.getReadPointer (1) };
+    auto* const left = outLeft + offset;
+    auto* const right = outRight != nullptr ? outRight + offset : nullptr;
 
-    for (int j = 0; j < count; ++j)
-    {
-        const auto mix = mixSmoother.getNextValue();
-        const auto left = mix * (wetLeft[j] + sendLeft[j]) + (1.0f - mix) * dryLeft[j];
-        const auto right = mix * (wetRight[j] + sendRight[j]) + (1.0f - mix) * dryRight[j];
-
-        if (outRight == nullptr)
-            outLeft[offset + j] = 0.5f * left + 0.5f * right; // halves first: the sum of two loud sides could overflow
-        else
-        {
-            outLeft[offset + j] = left;
-            outRight[offset + j] = right;
-        }
-    }
+    // A steady mix is the smoother's target, sample after sample; without
+    // the smoother's step in it, the loop runs four samples at a time.
+    if (mixSmoother.isSmoothing())
+        mixOutput (left, right, sources, count, [this] { return mixSmoother.getNextValue(); });
+    else
+        mixOutput (left, right, sources, count, [steady = mixSmoother.getTargetValue()] { return steady; });
 
     bool sounding = false;
     for (const auto& voice : voices)
@@ -380,14 +481,49 @@ void SliceEngine::process (const SliceSettings& rawSettings, const tempo::HostTr
         // the current step no sample inside starts a slice.
         const bool stepMayChange = jumpedBack || stepAt (0) != currentStep || stepAt (count - 1) != currentStep;
 
-        for (int i = 0; i < count; ++i)
+        // The sub-block runs in stretches from one slice start to the next.
+        // Within a stretch the voices play one after the other, each over
+        // the whole stretch, and the ring is written after them: the same
+        // sums in the same order as sample by sample, as long as no voice
+        // reads a ring sample that the stretch writes. A voice that may do
+        // so (it plays just behind the write position) has the stretch
+        // rendered sample by sample instead.
+        for (int i = 0; i < count;)
         {
             if (stepMayChange)
                 if (const auto step = stepAt (i); tempo::entersNewStep (move, offset == 0 && i == 0, step, currentStep))
                     startSlice (settings, step, jumpedBack && i == 0);
 
-            slicer::renderVoices (voices, ring, targets, i);
-            writeRing (dryLeft[i], dryRight[i], targets.wetLeft[i], targets.wetRight[i]);
+            // The stretch ends where the next slice starts. As above, when
+            // the sub-block's last sample is on the current step, none
+            // before it starts one.
+            auto end = count;
+            if (stepMayChange && stepAt (count - 1) != currentStep)
+                for (end = i + 1; end < count; ++end)
+                    if (tempo::entersNewStep (move, false, stepAt (end), currentStep))
+                        break;
+
+            bool readsWhatIsWritten = false;
+            for (const auto& voice : voices)
+                readsWhatIsWritten =
+                    readsWhatIsWritten || slicer::mayReadWhatIsWritten (voice, ring, writePos, end - i);
+
+            if (readsWhatIsWritten)
+            {
+                for (int j = i; j < end; ++j)
+                {
+                    slicer::renderVoices (voices, ring, targets, j);
+                    writeRing (j, j + 1);
+                }
+            }
+            else
+            {
+                for (auto& voice : voices)
+                    slicer::renderVoiceSpan (voice, ring, targets, i, end);
+                writeRing (i, end);
+            }
+
+            i = end;
         }
 
         finishSubBlock (outLeft, outRight, offset, count);

@@ -133,7 +133,7 @@ private:
     // The steps of process(), on the audio thread.
     // newWindow captures whatever the cycle position (after a jump back).
     void startSlice (const SliceSettings& settings, int64_t step, bool newWindow) noexcept;
-    void writeRing (float inLeft, float inRight, float wetLeft, float wetRight) noexcept;
+    void writeRing (int first, int end) noexcept;
     void finishSubBlock (float* outLeft, float* outRight, int offset, int count) noexcept;
 
     std::shared_ptr<CaptureStore> store;

@@ -8,15 +8,15 @@
 #include <cmath>
 #include <cstdint>
 
-// Per-sample rendering of the slice voices, one stage per function. Inline,
-// since it runs once per voice and sample inside the engine's sample loop.
+// Per-sample rendering of the slice voices, one stage per function. Forced
+// inline, since it runs once per voice and sample inside the engine's loops.
 // The stages keep their arithmetic in a fixed order and precision: the
 // engine's output is checked bit for bit.
 namespace slicer
 {
 // s * s with s = sin (clamp (t, 0, 1) * pi / 2), the sine in double. Both
 // ends are exact, so they skip the sine.
-inline float fadeCurve (double t) noexcept
+forcedinline float fadeCurve (double t) noexcept
 {
     if (! (t > 0.0))
         return 0.0f;
@@ -30,7 +30,7 @@ inline float fadeCurve (double t) noexcept
 // value everywhere (std::tanh on floats is within 1e-7) at about a quarter of
 // std::tanh's cost. Near 0, where that form rounds small values away, the odd
 // series takes over. A NaN stays a NaN, and the infinities give -1 and 1.
-inline float fastTanh (float x) noexcept
+forcedinline float fastTanh (float x) noexcept
 {
     const auto x2 = x * x;
     const auto series = x * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f + x2 * (-17.0f / 315.0f))));
@@ -74,7 +74,7 @@ struct StereoSample
 // Moves the fade envelope's gain one sample on: up towards 1 while the voice
 // plays, down while it releases. Returns false, and ends the voice, when the
 // release is over.
-inline bool stepEnvelope (SliceVoice& voice) noexcept
+forcedinline bool stepEnvelope (SliceVoice& voice) noexcept
 {
     if (voice.releasing)
     {
@@ -93,11 +93,13 @@ inline bool stepEnvelope (SliceVoice& voice) noexcept
 }
 
 // The playback rate of this sample: the voice's own, wobbled by the
-// flutter's two sines while flutter is on.
-inline double rateWithFlutter (SliceVoice& voice, const RingView& ring) noexcept
+// flutter's two sines while flutter is on. A caller that knows the voice
+// has no flutter passes mayFlutter false, and the test goes.
+template <bool mayFlutter = true>
+forcedinline double rateWithFlutter (SliceVoice& voice, const RingView& ring) noexcept
 {
     auto rate = voice.rate;
-    if (voice.flutterDepth > 0.0f)
+    if (mayFlutter && voice.flutterDepth > 0.0f)
     {
         voice.flutterPhase1 += ring.flutterStep1;
         voice.flutterPhase2 += ring.flutterStep2;
@@ -117,16 +119,22 @@ struct RepeatSegment
     double offset; // samples into the segment
 };
 
-inline RepeatSegment repeatSegmentAt (const SliceVoice& voice) noexcept
+// mayRepeat false: the caller knows the voice plays one segment.
+template <bool mayRepeat = true>
+forcedinline RepeatSegment repeatSegmentAt (const SliceVoice& voice) noexcept
 {
     RepeatSegment segment;
     segment.length = voice.length / voice.repeats;
     segment.lastIndex = voice.repeats - 1;
     segment.index = 0;
     // With one segment the index is always 0 and the division can be skipped.
-    if (segment.lastIndex > 0)
+    // The position is never negative, so truncating the quotient floors it
+    // (plain x86-64 has no rounding instruction, and std::floor is a call);
+    // and a floored quotient reaches the last index exactly when the
+    // quotient does.
+    if (mayRepeat && segment.lastIndex > 0)
     {
-        const auto segmentsPassed = std::floor (voice.position / segment.length);
+        const auto segmentsPassed = voice.position / segment.length;
         segment.index = segmentsPassed >= (double) segment.lastIndex ? segment.lastIndex : (int) segmentsPassed;
     }
     segment.offset = voice.position - segment.index * segment.length;
@@ -135,10 +143,11 @@ inline RepeatSegment repeatSegmentAt (const SliceVoice& voice) noexcept
 
 // The crossfade between repeats: every segment but the first fades in, every
 // one but the last fades out.
-inline float segmentGain (const SliceVoice& voice, const RepeatSegment& segment) noexcept
+template <bool mayRepeat = true>
+forcedinline float segmentGain (const SliceVoice& voice, const RepeatSegment& segment) noexcept
 {
     float gain = 1.0f;
-    if (voice.repeats >= 2)
+    if (mayRepeat && voice.repeats >= 2)
     {
         if (segment.index > 0)
             gain = fadeCurve (segment.offset / voice.segmentFade);
@@ -150,17 +159,27 @@ inline float segmentGain (const SliceVoice& voice, const RepeatSegment& segment)
 
 // Samples from the slice's start to read: forwards, or reversed from the
 // segment's last sample back.
-inline double readOffset (const SliceVoice& voice, const RepeatSegment& segment) noexcept
+forcedinline double readOffset (const SliceVoice& voice, const RepeatSegment& segment) noexcept
 {
     return voice.reverse ? segment.length - 1.0 - segment.offset : segment.offset;
 }
 
 // Linear interpolation between two ring samples, both wrapped into the ring.
-inline StereoSample readRing (const RingView& ring, double position) noexcept
+forcedinline StereoSample readRing (const RingView& ring, double position) noexcept
 {
-    const auto floorPosition = std::floor (position);
+    // std::floor without the call: the cast truncates towards zero, and a
+    // negative fraction (a reversed voice read before its start) steps one
+    // down. Exact for the finite positions of a few ring lengths a voice
+    // reads at, none of them -0.0 (the sum of a whole-number start and an
+    // offset, which is -0.0 only when both are).
+    auto first = (int64_t) position;
+    auto floorPosition = (double) first;
+    if (floorPosition > position)
+    {
+        floorPosition -= 1.0;
+        --first;
+    }
     const auto fraction = (float) (position - floorPosition);
-    auto first = (int64_t) floorPosition;
     if (first < 0 || first >= ring.length) // reads are nearly always within the ring already
     {
         first %= ring.length;
@@ -178,9 +197,12 @@ inline StereoSample readRing (const RingView& ring, double position) noexcept
 
 // Sample and hold with fewer levels: every crushHold-th sample is rounded to
 // steps of 1 / crushLevels and held until the next.
-inline StereoSample crush (SliceVoice& voice, StereoSample in) noexcept
+// mayCrushOrTape false, here and in tape: the caller knows the voice does
+// neither.
+template <bool mayCrushOrTape = true>
+forcedinline StereoSample crush (SliceVoice& voice, StereoSample in) noexcept
 {
-    if (voice.crushHold < 1)
+    if (! mayCrushOrTape || voice.crushHold < 1)
         return in;
 
     const auto sampleIndex = voice.crushCounter++;
@@ -194,9 +216,10 @@ inline StereoSample crush (SliceVoice& voice, StereoSample in) noexcept
 
 // Tape saturation: a soft clip driven harder as the amount rises, scaled by
 // the slice's fixed normalisation.
-inline StereoSample tape (const SliceVoice& voice, StereoSample in) noexcept
+template <bool mayCrushOrTape = true>
+forcedinline StereoSample tape (const SliceVoice& voice, StereoSample in) noexcept
 {
-    if (! (voice.tapeDrive > 0.0f))
+    if (! mayCrushOrTape || ! (voice.tapeDrive > 0.0f))
         return in;
 
     const auto drive = voice.tapeDrive;
@@ -214,7 +237,8 @@ struct FilterCoefficients
 
 // One channel of the state-variable filter; state1 and state2 hold its two
 // integrators.
-inline float filterChannel (float in, float& state1, float& state2, const FilterCoefficients& coefficients) noexcept
+forcedinline float filterChannel (float in, float& state1, float& state2,
+                                  const FilterCoefficients& coefficients) noexcept
 {
     const auto gain = coefficients.integratorGain;
     const auto highPass = (in - (coefficients.damping + gain) * state1 - state2) * coefficients.normaliser;
@@ -226,7 +250,7 @@ inline float filterChannel (float in, float& state1, float& state2, const Filter
 }
 
 // The low- or high-pass filter of a voice whose filter mode is 1 or 2.
-inline StereoSample filter (SliceVoice& voice, StereoSample in) noexcept
+forcedinline StereoSample filter (SliceVoice& voice, StereoSample in) noexcept
 {
     if (voice.filterMode == 0)
         return in;
@@ -242,7 +266,7 @@ inline StereoSample filter (SliceVoice& voice, StereoSample in) noexcept
 
 // Moves the read position on by this sample's rate; passing the slice's end
 // starts the release.
-inline void advancePosition (SliceVoice& voice, double rate) noexcept
+forcedinline void advancePosition (SliceVoice& voice, double rate) noexcept
 {
     voice.position += rate;
     if (! voice.releasing && voice.position >= voice.length)
@@ -250,7 +274,7 @@ inline void advancePosition (SliceVoice& voice, double rate) noexcept
 }
 
 // The fade envelope's level: the sine-squared of its linear gain.
-inline float envelopeLevel (const SliceVoice& voice) noexcept
+forcedinline float envelopeLevel (const SliceVoice& voice) noexcept
 {
     float level = 1.0f;
     if (voice.gain < 1.0f)
@@ -263,14 +287,15 @@ inline float envelopeLevel (const SliceVoice& voice) noexcept
 }
 
 // Scales a sample by the voice's level and places it with its pan gains.
-inline StereoSample pan (const SliceVoice& voice, float level, StereoSample in) noexcept
+forcedinline StereoSample pan (const SliceVoice& voice, float level, StereoSample in) noexcept
 {
     return { level * in.left * voice.panLeft, level * in.right * voice.panRight };
 }
 
 // Adds a voice's output to the wet mix at sampleIndex and, scaled by the
 // voice's send, to the reverb's input.
-inline void send (const SliceVoice& voice, StereoSample out, const VoiceTargets& targets, int sampleIndex) noexcept
+forcedinline void send (const SliceVoice& voice, StereoSample out, const VoiceTargets& targets,
+                        int sampleIndex) noexcept
 {
     targets.wetLeft[sampleIndex] += out.left;
     targets.wetRight[sampleIndex] += out.right;
@@ -280,23 +305,121 @@ inline void send (const SliceVoice& voice, StereoSample out, const VoiceTargets&
 
 // One sample of one active voice. Returns false (and leaves out alone) when
 // the voice's release ends at this sample.
-inline bool renderVoice (SliceVoice& voice, const RingView& ring, StereoSample& out) noexcept
+// mayFlutter, mayRepeat and mayCrushOrTape false leave out what the caller
+// knows the voice does not do (flutterDepth 0; one repeat; crushHold 0 and
+// tapeDrive 0).
+template <bool mayFlutter = true, bool mayRepeat = true, bool mayCrushOrTape = true>
+forcedinline bool renderVoice (SliceVoice& voice, const RingView& ring, StereoSample& out) noexcept
 {
     if (! stepEnvelope (voice))
         return false;
 
-    const auto rate = rateWithFlutter (voice, ring);
-    const auto segment = repeatSegmentAt (voice);
-    const auto crossfade = segmentGain (voice, segment);
+    const auto rate = rateWithFlutter<mayFlutter> (voice, ring);
+    const auto segment = repeatSegmentAt<mayRepeat> (voice);
+    const auto crossfade = segmentGain<mayRepeat> (voice, segment);
 
     auto sample = readRing (ring, voice.start + readOffset (voice, segment));
-    sample = crush (voice, sample);
-    sample = tape (voice, sample);
+    sample = crush<mayCrushOrTape> (voice, sample);
+    sample = tape<mayCrushOrTape> (voice, sample);
     sample = filter (voice, sample);
 
     advancePosition (voice, rate);
     out = pan (voice, crossfade * envelopeLevel (voice), sample);
     return true;
+}
+
+// Renders samples first to end - 1 of one voice into the targets: the same
+// arithmetic as renderVoices, one voice at a time. It works on a local copy
+// of the voice, which the stores into the targets cannot touch, so that its
+// fields stay in registers and what holds for the whole slice (the segment
+// length, the filter's normaliser) is worked out once.
+template <bool mayFlutter, bool mayRepeat, bool mayCrushOrTape>
+void renderVoiceSpanAs (SliceVoice& voice, const RingView& ringToRead, const VoiceTargets& targets, int first,
+                        int end) noexcept
+{
+    auto local = voice;
+    const auto ring = ringToRead;
+    float* const wetLeft = targets.wetLeft;
+    float* const wetRight = targets.wetRight;
+    float* const sendLeft = targets.sendLeft;
+    float* const sendRight = targets.sendRight;
+
+    for (int i = first; i < end; ++i)
+    {
+        StereoSample out;
+        if (! renderVoice<mayFlutter, mayRepeat, mayCrushOrTape> (local, ring, out))
+            break;
+        wetLeft[i] += out.left;
+        wetRight[i] += out.right;
+        sendLeft[i] += out.left * local.reverbSend;
+        sendRight[i] += out.right * local.reverbSend;
+    }
+
+    voice = local;
+}
+
+template <bool mayFlutter, bool mayRepeat>
+void renderVoiceSpanAs (SliceVoice& voice, const RingView& ring, const VoiceTargets& targets, int first, int end,
+                        bool crushesOrTapes) noexcept
+{
+    if (crushesOrTapes)
+        renderVoiceSpanAs<mayFlutter, mayRepeat, true> (voice, ring, targets, first, end);
+    else
+        renderVoiceSpanAs<mayFlutter, mayRepeat, false> (voice, ring, targets, first, end);
+}
+
+inline void renderVoiceSpan (SliceVoice& voice, const RingView& ring, const VoiceTargets& targets, int first,
+                             int end) noexcept
+{
+    if (! voice.active)
+        return;
+
+    // What the effects do holds for the whole slice: a voice runs a loop
+    // compiled without the stages it does not use (the flutter's and the
+    // repeats' sines, the tape's and the crush's library calls).
+    const bool flutters = voice.flutterDepth > 0.0f;
+    const bool repeats = voice.repeats >= 2;
+    const bool crushesOrTapes = voice.crushHold >= 1 || voice.tapeDrive > 0.0f;
+    if (flutters)
+        repeats ? renderVoiceSpanAs<true, true> (voice, ring, targets, first, end, crushesOrTapes)
+                : renderVoiceSpanAs<true, false> (voice, ring, targets, first, end, crushesOrTapes);
+    else
+        repeats ? renderVoiceSpanAs<false, true> (voice, ring, targets, first, end, crushesOrTapes)
+                : renderVoiceSpanAs<false, false> (voice, ring, targets, first, end, crushesOrTapes);
+}
+
+// Whether the voice, over its next count samples, may read a ring sample
+// among the count written from writeStart on. A voice reads behind the
+// write position, so sample by sample it would see some of those samples
+// new; rendered ahead of the writes it would see them old. The bound is
+// wide: the flutter moves the rate by at most 4.2 %, and a few samples
+// spare cover the interpolation and the rounding.
+inline bool mayReadWhatIsWritten (const SliceVoice& voice, const RingView& ring, int64_t writeStart, int count) noexcept
+{
+    if (! voice.active)
+        return false;
+
+    // Forwards it reads from the start to the start plus the position;
+    // reversed, from the segment's end back by as much.
+    const auto fastest = voice.flutterDepth > 0.0f ? voice.rate * 1.1 : voice.rate;
+    const auto furthest = voice.position + fastest * count + 2.0;
+    const auto first = voice.reverse ? voice.start + voice.length / voice.repeats - furthest : voice.start;
+    const auto lowest = (int64_t) first - 4;
+    const auto highest = (int64_t) (first + furthest) + 4;
+    const auto span = highest - lowest + 1;
+    if (span + count >= ring.length)
+        return true;
+
+    auto readStart = lowest % ring.length;
+    if (readStart < 0)
+        readStart += ring.length;
+
+    // Both runs start within the ring and are shorter than it: they meet
+    // when one starts inside the other, possibly one lap on.
+    const auto overlaps = [] (int64_t a, int64_t aLength, int64_t b, int64_t bLength)
+    { return a < b + bLength && b < a + aLength; };
+    return overlaps (readStart, span, writeStart, count) || overlaps (readStart, span, writeStart + ring.length, count)
+           || overlaps (readStart + ring.length, span, writeStart, count);
 }
 
 // Renders every active voice, in order, into the targets at sampleIndex.

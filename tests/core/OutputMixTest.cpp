@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 using namespace enginetest;
@@ -56,6 +58,20 @@ TEST (SoftKnee, IsStraightBelowPointSevenAndBelowOneAbove)
 
     for (const auto y : { 1.0f, 5.0f, 1.0e30f, 3.0e38f })
         EXPECT_LE (slicer::softKnee (y), 1.0f) << y;
+}
+
+TEST (ClampToRing, IsJlimitToTheRingLimitBitForBit)
+{
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    constexpr auto limit = slicer::ringLimit;
+    for (const auto x : { 0.0f, -0.0f, 0.5f, -0.5f, limit, -limit, std::nextafter (limit, inf),
+                          std::nextafter (-limit, -inf), std::nextafter (limit, 0.0f), 3.0e38f, -3.0e38f, inf, -inf,
+                          std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN() })
+    {
+        const auto expected = juce::jlimit (-limit, limit, x);
+        const auto clamped = slicer::clampToRing (x);
+        EXPECT_EQ (std::memcmp (&clamped, &expected, sizeof (float)), 0) << x;
+    }
 }
 
 TEST (Feedback, ZeroFeedbackRecordsExactlyTheInput)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -297,6 +299,13 @@ TEST_F (VoiceRender, ReadsWrapAroundTheRing)
     back.releasing = false;
     const auto behind = render (back, 1);
     EXPECT_EQ (behind[0], 0.5f);
+
+    // Half a sample further back: between L - 2 and L - 1 (the negative
+    // position -1.5 floors to -2).
+    back.position = 3.5;
+    back.releasing = false;
+    const auto between = render (back, 1);
+    EXPECT_EQ (between[0], 0.375f);
 }
 
 TEST_F (VoiceRender, SendCarriesTheVoiceOutputScaled)
@@ -315,4 +324,147 @@ TEST_F (VoiceRender, SendCarriesTheVoiceOutputScaled)
     EXPECT_FLOAT_EQ (wetL, ramp (1000) * centreGain() + ramp (2300) * centreGain());
     EXPECT_FLOAT_EQ (sendL, 0.5f * ramp (1000) * centreGain());
     EXPECT_FLOAT_EQ (sendR, -0.5f * ramp (1000) * centreGain());
+}
+
+TEST_F (VoiceRender, OneVoiceAtATimeMatchesSampleBySampleBitForBit)
+{
+    // Every stage switched on somewhere, voices that release and end inside
+    // the span, and one that starts silent; the spans start mid-buffer.
+    struct Case
+    {
+        const char* name;
+        std::function<void (SliceVoice&)> set;
+    };
+    const Case cases[] = {
+        { "plain", [] (SliceVoice&) {} },
+        { "reversed, four repeats",
+          [] (SliceVoice& v)
+          {
+              v.reverse = true;
+              v.repeats = 4;
+              v.segmentFade = 200.0;
+          } },
+        { "half rate with flutter",
+          [] (SliceVoice& v)
+          {
+              v.rate = 0.5;
+              v.flutterDepth = 0.8f;
+              v.flutterPhase1 = 1.0;
+              v.flutterPhase2 = 4.0;
+          } },
+        { "low-pass, tape and send",
+          [] (SliceVoice& v)
+          {
+              v.filterMode = 1;
+              v.filterG = 0.2f;
+              v.filterK = 1.3f;
+              v.tapeDrive = 3.0f;
+              v.tapeNorm = 1.0f / (std::tanh (3.0f) * 1.5f);
+              v.reverbSend = 0.4f;
+          } },
+        { "high-pass and crush",
+          [] (SliceVoice& v)
+          {
+              v.filterMode = 2;
+              v.filterG = 0.05f;
+              v.filterK = 0.7f;
+              v.crushHold = 5;
+              v.crushLevels = 64.0f;
+          } },
+        { "ends within the span",
+          [] (SliceVoice& v)
+          {
+              v.position = 1990.0;
+              v.gain = 1.0f;
+              v.panLeft = 0.6f;
+          } },
+        { "releasing",
+          [] (SliceVoice& v)
+          {
+              v.releasing = true;
+              v.gain = 0.5f;
+          } },
+    };
+
+    constexpr int n = 700, first = 37, end = 611;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto v = voiceAt (3000.5, 2000.0, 48);
+        c.set (v);
+
+        SliceVoice bySample[SliceEngine::numVoices], byVoice[SliceEngine::numVoices];
+        bySample[1] = byVoice[1] = v;
+        std::vector<float> a[4], b[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            a[k].assign ((size_t) n, 0.25f);
+            b[k].assign ((size_t) n, 0.25f);
+        }
+        const slicer::VoiceTargets sampleTargets { a[0].data(), a[1].data(), a[2].data(), a[3].data() };
+        const slicer::VoiceTargets voiceTargets { b[0].data(), b[1].data(), b[2].data(), b[3].data() };
+
+        for (int i = first; i < end; ++i)
+            slicer::renderVoices (bySample, ring(), sampleTargets, i);
+        for (auto& voice : byVoice)
+            slicer::renderVoiceSpan (voice, ring(), voiceTargets, first, end);
+
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (std::memcmp (&a[k][(size_t) i], &b[k][(size_t) i], sizeof (float)), 0)
+                    << "target " << k << " sample " << i;
+
+        const auto& x = bySample[1];
+        const auto& y = byVoice[1];
+        EXPECT_EQ (x.active, y.active);
+        EXPECT_EQ (x.releasing, y.releasing);
+        EXPECT_EQ (x.position, y.position);
+        EXPECT_EQ (x.gain, y.gain);
+        EXPECT_EQ (x.flutterPhase1, y.flutterPhase1);
+        EXPECT_EQ (x.s1Left, y.s1Left);
+        EXPECT_EQ (x.s2Right, y.s2Right);
+        EXPECT_EQ (x.crushCounter, y.crushCounter);
+        EXPECT_EQ (x.crushHeldLeft, y.crushHeldLeft);
+    }
+}
+
+TEST (MayReadWhatIsWritten, OnlyAVoiceJustBehindTheWritePosition)
+{
+    constexpr int ringLength = 100000;
+    std::vector<std::atomic<float>> samples ((size_t) ringLength);
+    const auto ring = slicer::ringViewOver (samples.data(), samples.data(), ringLength, 48000.0);
+
+    struct Case
+    {
+        const char* name;
+        double start;
+        double position;
+        bool reverse;
+        int64_t writeStart;
+        bool expected;
+    };
+    // Spans of 512 samples at rate 1.
+    const Case cases[] = {
+        { "a slice behind", 40000.0, 0.0, false, 45000, false },
+        { "reaches the written samples", 44600.0, 0.0, false, 45000, true },
+        { "far along its slice", 40000.0, 4700.0, false, 45000, true },
+        { "reversed: reads before the segment's end", 40000.0, 4700.0, true, 45000, false },
+        { "just ahead of the write position", 45300.0, 0.0, false, 45000, true },
+        { "behind across the wrap", 99800.0, 0.0, false, 100, true },
+        { "a start beyond the ring", 100300.0, 0.0, false, 200, true },
+        { "far across the wrap", 90000.0, 0.0, false, 100, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SliceVoice v;
+        v.active = true;
+        v.start = c.start;
+        v.length = 1000.0;
+        v.position = c.position;
+        v.reverse = c.reverse;
+        EXPECT_EQ (slicer::mayReadWhatIsWritten (v, ring, c.writeStart, 512), c.expected) << c.name;
+        v.active = false;
+        EXPECT_FALSE (slicer::mayReadWhatIsWritten (v, ring, c.writeStart, 512)) << c.name;
+    }
 }
