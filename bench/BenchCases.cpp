@@ -1,7 +1,7 @@
-#include "BenchCases.h"
+#include "bench/BenchCases.h"
 
-#include "AllocationCounter.h"
-#include "BenchExport.h"
+#include "bench/BenchExport.h"
+#include "testsupport/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "BenchExport.h"
+#include "bench/BenchExport.h"
 
-#include "BenchHarness.h"
-#include "SliceExport.h"
+#include "bench/BenchHarness.h"
+#include "core/SliceExport.h"
 
 #include <benchmark/benchmark.h>
 

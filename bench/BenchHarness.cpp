@@ -1,6 +1,6 @@
-#include "BenchHarness.h"
+#include "bench/BenchHarness.h"
 
-#include "FactoryPresets.h"
+#include "core/FactoryPresets.h"
 
 #include <algorithm>
 #include <cmath>

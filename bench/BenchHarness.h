@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StereoSignal.h"
-#include "TesselProcessor.h"
+#include "core/TesselProcessor.h"
+#include "tools/signals/StereoSignal.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

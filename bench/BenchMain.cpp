@@ -1,8 +1,8 @@
-#include "BenchCases.h"
-#include "BenchSummary.h"
-#include "EditorBench.h"
-#include "PaintBench.h"
-#include "Signals.h"
+#include "bench/BenchCases.h"
+#include "bench/BenchSummary.h"
+#include "bench/EditorBench.h"
+#include "bench/PaintBench.h"
+#include "tools/signals/Signals.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

@@ -1,7 +1,7 @@
-#include "BenchSummary.h"
+#include "bench/BenchSummary.h"
 
-#include "AllocationCounter.h"
-#include "PaintBench.h"
+#include "bench/PaintBench.h"
+#include "testsupport/AllocationCounter.h"
 
 #include <algorithm>
 #include <string>

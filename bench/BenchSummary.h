@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BenchHarness.h"
+#include "bench/BenchHarness.h"
 
 #include <cstdio>
 

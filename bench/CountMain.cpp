@@ -1,6 +1,6 @@
-#include "BenchHarness.h"
-#include "FactoryPresets.h"
-#include "Signals.h"
+#include "bench/BenchHarness.h"
+#include "core/FactoryPresets.h"
+#include "tools/signals/Signals.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,13 +1,13 @@
-#include "EditorBench.h"
+#include "bench/EditorBench.h"
 
-#include "BenchHarness.h"
-#include "TesselEditor.h"
-#include "TesselProcessor.h"
+#include "bench/BenchHarness.h"
+#include "core/TesselProcessor.h"
+#include "editor/TesselEditor.h"
 
 #include <benchmark/benchmark.h>
 
-#include "help/HelpBar.h"
-#include "vary/VarySlider.h"
+#include "toolkit/help/HelpBar.h"
+#include "toolkit/vary/VarySlider.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,10 +1,10 @@
-#include "PaintBench.h"
+#include "bench/PaintBench.h"
 
-#include "AllocationCounter.h"
-#include "ToolkitSheet.h"
-#include "knob/KnobBody.h"
-#include "knob/KnobPainter.h"
-#include "theme/Palette.h"
+#include "testsupport/AllocationCounter.h"
+#include "testsupport/sheet/ToolkitSheet.h"
+#include "toolkit/knob/KnobBody.h"
+#include "toolkit/knob/KnobPainter.h"
+#include "toolkit/theme/Palette.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,9 @@
 # The layers, checked when the build is configured: a library may not reach a
-# layer above it through anything it links. The compiler already stops an
-# include of a layer whose folder is not on the include path; this stops the
-# link that would put it there.
+# layer above it through anything it links, and no source includes a header of
+# a layer its own may not know. Every include of our own is written from the
+# repository's root ("core/Tables.h", "toolkit/theme/Theme.h"), the one
+# include root of every layer, so the include check reads the layer from the
+# include itself.
 
 # Every target that `target` links, directly or through other targets.
 function(ondrel_link_closure target out)
@@ -52,6 +54,7 @@ function(ondrel_forbid_links target)
 endfunction()
 
 function(ondrel_check_layers)
+    ondrel_check_includes()
     ondrel_forbid_links(ondrel_utf8 FORBIDDEN ondrel_tempo ondrel_vary ondrel_core ondrel_toolkit ondrel_editor)
     ondrel_forbid_links(ondrel_tempo FORBIDDEN ondrel_vary ondrel_core ondrel_toolkit ondrel_editor)
     ondrel_forbid_links(ondrel_vary FORBIDDEN ondrel_core ondrel_toolkit ondrel_editor)
@@ -59,4 +62,55 @@ function(ondrel_check_layers)
     ondrel_forbid_links(ondrel_toolkit FORBIDDEN ondrel_core ondrel_editor)
     ondrel_forbid_links(ondrel_editor_layout FORBIDDEN ondrel_core ondrel_editor)
     ondrel_forbid_links(ondrel_editor FORBIDDEN ondrel_host_support ondrel_juce_host)
+endfunction()
+
+# The folders whose headers each folder's sources may include, the folder
+# itself always among them; a folder not listed (tests/, bench/, fuzz/) may
+# include any. The most specific folder of a file decides.
+set(ONDREL_INCLUDE_RULES
+    "common: common"
+    "tempo: tempo common"
+    "vary: vary tempo common"
+    "core: core vary tempo common"
+    "toolkit: toolkit vary tempo common"
+    "editor/layout: editor/layout toolkit vary tempo common"
+    "editor: editor core toolkit vary tempo common"
+    "plugin: plugin editor core toolkit vary tempo common"
+    "tools/signals: tools/signals"
+    "tools/host: tools/host tools/signals core/extension common"
+    "testsupport/sheet: testsupport editor/layout toolkit vary tempo common")
+
+# Stops configuring when a source includes a layer its folder may not know.
+function(ondrel_check_includes)
+    set(rules ${ONDREL_INCLUDE_RULES})
+    # Longest folder first, so that editor/layout/ is judged by its own rule.
+    list(SORT rules COMPARE STRING ORDER DESCENDING)
+    foreach(rule IN LISTS rules)
+        string(REGEX MATCH "^[^:]+" folder "${rule}")
+        string(REGEX REPLACE "^[^:]+: *" "" allowed "${rule}")
+        separate_arguments(allowed UNIX_COMMAND "${allowed}")
+        file(GLOB_RECURSE sources RELATIVE "${PROJECT_SOURCE_DIR}"
+            "${PROJECT_SOURCE_DIR}/${folder}/*.cpp" "${PROJECT_SOURCE_DIR}/${folder}/*.h"
+            "${PROJECT_SOURCE_DIR}/${folder}/*.inc")
+        foreach(source IN LISTS sources)
+            if(source IN_LIST judged)
+                continue()
+            endif()
+            list(APPEND judged "${source}")
+            file(STRINGS "${PROJECT_SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/")
+            foreach(line IN LISTS includes)
+                string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" included "${line}")
+                set(known FALSE)
+                foreach(layer IN LISTS allowed)
+                    string(FIND "${included}" "${layer}/" at)
+                    if(at EQUAL 0)
+                        set(known TRUE)
+                    endif()
+                endforeach()
+                if(NOT known)
+                    message(FATAL_ERROR "${source} includes ${included}, a layer that ${folder}/ must not know")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
 endfunction()

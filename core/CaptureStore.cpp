@@ -1,4 +1,4 @@
-#include "CaptureStore.h"
+#include "core/CaptureStore.h"
 
 #include <new>
 

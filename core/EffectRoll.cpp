@@ -1,4 +1,4 @@
-#include "EffectRoll.h"
+#include "core/EffectRoll.h"
 
 #include <cmath>
 

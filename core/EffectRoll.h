@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SliceVoice.h"
-#include "Tables.h"
+#include "core/SliceVoice.h"
+#include "core/Tables.h"
 
 #include <array>
 

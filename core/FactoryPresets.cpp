@@ -1,4 +1,4 @@
-#include "FactoryPresets.h"
+#include "core/FactoryPresets.h"
 
 // clang-format off
 const std::array<FactoryPreset, numFactoryPresets> factoryPresets {{

@@ -1,4 +1,4 @@
-#include "ParameterIds.h"
+#include "core/ParameterIds.h"
 
 juce::StringArray paramIds::all()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ParameterIdTable.h"
-#include "Tables.h"
+#include "common/parameters/ParameterIdTable.h"
+#include "core/Tables.h"
 
 #include <juce_core/juce_core.h>
 

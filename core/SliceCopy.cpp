@@ -1,5 +1,5 @@
-#include "SliceEngine.h"
-#include "SliceScheduler.h"
+#include "core/SliceEngine.h"
+#include "core/SliceScheduler.h"
 
 #include <new>
 

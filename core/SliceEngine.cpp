@@ -1,10 +1,10 @@
-#include "SliceEngine.h"
+#include "core/SliceEngine.h"
 
-#include "EffectRoll.h"
-#include "SliceFeedback.h"
-#include "SliceScheduler.h"
-#include "SliceVoiceRenderer.h"
-#include "TempoSteps.h"
+#include "core/EffectRoll.h"
+#include "core/SliceFeedback.h"
+#include "core/SliceScheduler.h"
+#include "core/SliceVoiceRenderer.h"
+#include "tempo/TempoSteps.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CaptureStore.h"
-#include "HostTransport.h"
-#include "SliceVoice.h"
-#include "SongClock.h"
-#include "Tables.h"
+#include "core/CaptureStore.h"
+#include "core/SliceVoice.h"
+#include "core/Tables.h"
+#include "tempo/HostTransport.h"
+#include "tempo/SongClock.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,6 +1,6 @@
-#include "SliceExport.h"
+#include "core/SliceExport.h"
 
-#include "PrivateFiles.h"
+#include "core/PrivateFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SliceEngine.h"
+#include "core/SliceEngine.h"
 
 #include <juce_core/juce_core.h>
 

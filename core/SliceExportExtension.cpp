@@ -1,6 +1,6 @@
-#include "SliceExportExtension.h"
+#include "core/SliceExportExtension.h"
 
-#include "SliceExportInterface.h"
+#include "core/extension/SliceExportInterface.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "SliceScheduler.h"
+#include "core/SliceScheduler.h"
 
 #include <juce_core/juce_core.h>
 

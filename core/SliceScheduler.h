@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SliceVoice.h"
+#include "core/SliceVoice.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SliceVoice.h"
+#include "core/SliceVoice.h"
 
 #include <juce_core/juce_core.h>
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "EffectTable.h"
+#include "common/effects/EffectTable.h"
 
 // Constants shared by the processor, the slice engine and the editor. The nine
 // effects (EffectTable.h) give each effect its index, its bit in FxFlags and

@@ -1,7 +1,7 @@
-#include "TesselProcessor.h"
+#include "core/TesselProcessor.h"
 
-#include "Identity.h"
-#include "RealtimeScope.h"
+#include "core/Identity.h"
+#include "core/RealtimeScope.h"
 
 #include <cmath>
 

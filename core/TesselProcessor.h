@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ParameterIds.h"
-#include "SliceEngine.h"
-#include "SliceExportExtension.h"
-#include "Tables.h"
-#include "VaryModel.h"
+#include "core/ParameterIds.h"
+#include "core/SliceEngine.h"
+#include "core/SliceExportExtension.h"
+#include "core/Tables.h"
+#include "vary/VaryModel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
-#include "TesselProcessor.h"
+#include "core/TesselProcessor.h"
 
-#include "SliceExport.h"
+#include "core/SliceExport.h"
 
 juce::String TesselProcessor::exportSliceToFile (int index)
 {

@@ -1,5 +1,5 @@
-#include "FactoryPresets.h"
-#include "TesselProcessor.h"
+#include "core/FactoryPresets.h"
+#include "core/TesselProcessor.h"
 
 int TesselProcessor::getNumPrograms() { return numFactoryPresets; }
 

@@ -1,6 +1,6 @@
-#include "TesselProcessor.h"
+#include "core/TesselProcessor.h"
 
-#include "UntrustedXml.h"
+#include "core/UntrustedXml.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "UntrustedXml.h"
+#include "core/UntrustedXml.h"
 
-#include "Utf8.h"
+#include "common/utf8/Utf8.h"
 
 #include <set>
 #include <string_view>

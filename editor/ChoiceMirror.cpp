@@ -1,4 +1,4 @@
-#include "ChoiceMirror.h"
+#include "editor/ChoiceMirror.h"
 
 void ChoiceMirror::show (int id)
 {

@@ -1,6 +1,6 @@
-#include "EditorBackdrop.h"
+#include "editor/EditorBackdrop.h"
 
-#include "EditorLimits.h"
+#include "editor/EditorLimits.h"
 
 #include <BinaryData.h>
 

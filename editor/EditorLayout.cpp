@@ -1,7 +1,7 @@
-#include "TesselEditor.h"
+#include "editor/TesselEditor.h"
 
-#include "EditorLayoutSpec.h"
-#include "layout/TitleBarText.h"
+#include "editor/layout/EditorLayoutSpec.h"
+#include "toolkit/layout/TitleBarText.h"
 
 qv::layout::Result TesselEditor::buildLayout()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/PaintLimits.h"
+#include "toolkit/theme/PaintLimits.h"
 
 // The limits the editor holds what a host sends it to: the window's size and
 // scale. The host's scale factor is checked where it arrives

@@ -1,4 +1,4 @@
-#include "FixedLayerCache.h"
+#include "editor/FixedLayerCache.h"
 
 #include <cmath>
 

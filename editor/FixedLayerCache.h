@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EditorLimits.h"
+#include "editor/EditorLimits.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,10 +1,10 @@
-#include "SliceStrip.h"
+#include "editor/SliceStrip.h"
 
-#include "EditorLimits.h"
+#include "editor/EditorLimits.h"
 
-#include "TesselProcessor.h"
-#include "help/HelpText.h"
-#include "theme/Palette.h"
+#include "core/TesselProcessor.h"
+#include "toolkit/help/HelpText.h"
+#include "toolkit/theme/Palette.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/AnimatedComponent.h"
+#include "toolkit/widgets/AnimatedComponent.h"
 
 #include <functional>
 #include <vector>

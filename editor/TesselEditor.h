@@ -1,18 +1,18 @@
 #pragma once
 
-#include "ChoiceMirror.h"
-#include "FixedLayerCache.h"
-#include "SliceStrip.h"
-#include "knob/KnobWithLabel.h"
-#include "lookandfeel/LayoutLookAndFeel.h"
-#include "sections/FxSection.h"
-#include "sections/GridSection.h"
-#include "sections/OrderSection.h"
-#include "sections/OutputSection.h"
-#include "shell/EditorShell.h"
-#include "widgets/IconButton.h"
+#include "editor/ChoiceMirror.h"
+#include "editor/FixedLayerCache.h"
+#include "editor/SliceStrip.h"
+#include "editor/sections/FxSection.h"
+#include "editor/sections/GridSection.h"
+#include "editor/sections/OrderSection.h"
+#include "editor/sections/OutputSection.h"
+#include "toolkit/knob/KnobWithLabel.h"
+#include "toolkit/lookandfeel/LayoutLookAndFeel.h"
+#include "toolkit/shell/EditorShell.h"
+#include "toolkit/widgets/IconButton.h"
 
-#include "Tables.h"
+#include "core/Tables.h"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "ByteStream.h"
-#include "HostileStream.h"
-#include "LockingHost.h"
+#include "tests/rawhost/ByteStream.h"
+#include "tests/rawhost/HostileStream.h"
+#include "tests/rawhost/LockingHost.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "LockingHost.h"
+#include "tests/rawhost/LockingHost.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "WavFiles.h"
+#include "tools/host/WavFiles.h"
 
 #include <juce_events/juce_events.h>
 

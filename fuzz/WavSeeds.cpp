@@ -1,4 +1,4 @@
-#include "WavFiles.h"
+#include "tools/host/WavFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>

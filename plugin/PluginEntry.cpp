@@ -1,5 +1,5 @@
-#include "TesselEditor.h"
-#include "TesselProcessor.h"
+#include "core/TesselProcessor.h"
+#include "editor/TesselEditor.h"
 
 // The entry point through which JUCE's plug-in wrapper creates each instance:
 // the processor, with the window it offers the host.

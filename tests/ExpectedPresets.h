@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EffectTable.h"
+#include "common/effects/EffectTable.h"
 
 // The factory presets as the tests expect them, written out independently of
 // the plug-in's own table, for the unit tests and the host-level tests alike.

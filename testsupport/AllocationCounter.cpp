@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "testsupport/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>

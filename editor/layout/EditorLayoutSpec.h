@@ -1,8 +1,8 @@
 #pragma once
 
-#include "EffectTable.h"
-#include "ParameterIdTable.h"
-#include "layout/LayoutRecords.h"
+#include "common/effects/EffectTable.h"
+#include "common/parameters/ParameterIdTable.h"
+#include "toolkit/layout/LayoutRecords.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "sections/EditorSection.h"
+#include "editor/sections/EditorSection.h"
 
-#include "ParameterIds.h"
-#include "TesselProcessor.h"
-#include "help/HelpText.h"
-#include "layout/LayoutPlacement.h"
-#include "properties/ComponentProperties.h"
-#include "vary/VaryBinding.h"
+#include "core/ParameterIds.h"
+#include "core/TesselProcessor.h"
+#include "toolkit/help/HelpText.h"
+#include "toolkit/layout/LayoutPlacement.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/vary/VaryBinding.h"
 
 EditorSection::EditorSection (TesselProcessor& processor, juce::Component& windowToShowIn) :
     processorRef (processor), window (windowToShowIn)

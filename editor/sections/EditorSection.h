@@ -1,6 +1,6 @@
 #pragma once
 
-#include "knob/KnobWithLabel.h"
+#include "toolkit/knob/KnobWithLabel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,12 +1,12 @@
-#include "sections/FxSection.h"
+#include "editor/sections/FxSection.h"
 
-#include "ParameterIds.h"
-#include "TesselProcessor.h"
-#include "layout/LayoutPlacement.h"
-#include "lookandfeel/LookAndFeel.h"
-#include "properties/ComponentProperties.h"
-#include "theme/Fonts.h"
-#include "theme/Palette.h"
+#include "core/ParameterIds.h"
+#include "core/TesselProcessor.h"
+#include "toolkit/layout/LayoutPlacement.h"
+#include "toolkit/lookandfeel/LookAndFeel.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Fonts.h"
+#include "toolkit/theme/Palette.h"
 
 namespace
 {

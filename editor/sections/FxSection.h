@@ -1,9 +1,9 @@
 #pragma once
 
-#include "sections/EditorSection.h"
+#include "editor/sections/EditorSection.h"
 
-#include "Tables.h"
-#include "layout/LayoutRecords.h"
+#include "core/Tables.h"
+#include "toolkit/layout/LayoutRecords.h"
 
 #include <array>
 

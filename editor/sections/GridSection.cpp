@@ -1,10 +1,10 @@
-#include "sections/GridSection.h"
+#include "editor/sections/GridSection.h"
 
-#include "EditorLayoutSpec.h"
-#include "ParameterIds.h"
-#include "Tables.h"
-#include "TesselProcessor.h"
-#include "layout/LayoutPlacement.h"
+#include "core/ParameterIds.h"
+#include "core/Tables.h"
+#include "core/TesselProcessor.h"
+#include "editor/layout/EditorLayoutSpec.h"
+#include "toolkit/layout/LayoutPlacement.h"
 
 GridSection::GridSection (TesselProcessor& processor, juce::Component& windowToShowIn) :
     EditorSection (processor, windowToShowIn), lockButton ("Lock Length"), sliceStrip (processor)

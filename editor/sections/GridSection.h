@@ -1,9 +1,9 @@
 #pragma once
 
-#include "SliceStrip.h"
-#include "sections/EditorSection.h"
+#include "editor/SliceStrip.h"
+#include "editor/sections/EditorSection.h"
 
-#include "layout/LayoutRecords.h"
+#include "toolkit/layout/LayoutRecords.h"
 
 // The Grid section: the step, length and slice count boxes, the Lock Length
 // button and, in its banner, the slice strip. Message thread only.

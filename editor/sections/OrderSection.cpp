@@ -1,7 +1,7 @@
-#include "sections/OrderSection.h"
+#include "editor/sections/OrderSection.h"
 
-#include "ParameterIds.h"
-#include "layout/LayoutPlacement.h"
+#include "core/ParameterIds.h"
+#include "toolkit/layout/LayoutPlacement.h"
 
 OrderSection::OrderSection (TesselProcessor& processor, juce::Component& windowToShowIn) :
     EditorSection (processor, windowToShowIn), randomKnob ("Random Order", qv::KnobRole::large)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sections/EditorSection.h"
+#include "editor/sections/EditorSection.h"
 
-#include "layout/LayoutRecords.h"
+#include "toolkit/layout/LayoutRecords.h"
 
 // The Order section: the Random Order knob. Message thread only.
 class OrderSection : public EditorSection

@@ -1,7 +1,7 @@
-#include "sections/OutputSection.h"
+#include "editor/sections/OutputSection.h"
 
-#include "ParameterIds.h"
-#include "layout/LayoutPlacement.h"
+#include "core/ParameterIds.h"
+#include "toolkit/layout/LayoutPlacement.h"
 
 OutputSection::OutputSection (TesselProcessor& processor, juce::Component& windowToShowIn) :
     EditorSection (processor, windowToShowIn),

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sections/EditorSection.h"
+#include "editor/sections/EditorSection.h"
 
-#include "layout/LayoutRecords.h"
+#include "toolkit/layout/LayoutRecords.h"
 
 // The Output section: the Dry/Wet, Feedback and Smooth knobs. Message thread
 // only.

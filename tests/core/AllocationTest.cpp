@@ -1,6 +1,6 @@
-#include "AllocationCounter.h"
+#include "testsupport/AllocationCounter.h"
 
-#include "TesselProcessor.h"
+#include "core/TesselProcessor.h"
 
 #include <gtest/gtest.h>
 

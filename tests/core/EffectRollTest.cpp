@@ -1,6 +1,6 @@
-#include "core/EngineRig.h"
+#include "tests/core/EngineRig.h"
 
-#include "EffectRoll.h"
+#include "core/EffectRoll.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TesselProcessor.h"
+#include "core/TesselProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SliceEngine.h"
+#include "core/SliceEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,4 +1,4 @@
-#include "core/EngineRig.h"
+#include "tests/core/EngineRig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/EngineRig.h"
+#include "tests/core/EngineRig.h"
 
-#include "FactoryPresets.h"
-#include "Signals.h"
-#include "TesselProcessor.h"
+#include "core/FactoryPresets.h"
+#include "core/TesselProcessor.h"
+#include "tools/signals/Signals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/EngineRig.h"
+#include "tests/core/EngineRig.h"
 
-#include "SliceFeedback.h"
+#include "core/SliceFeedback.h"
 
 #include <gtest/gtest.h>
 

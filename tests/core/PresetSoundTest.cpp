@@ -1,6 +1,6 @@
-#include "FactoryPresets.h"
-#include "Signals.h"
-#include "TesselProcessor.h"
+#include "core/FactoryPresets.h"
+#include "core/TesselProcessor.h"
+#include "tools/signals/Signals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ExpectedPresets.h"
-#include "TesselProcessor.h"
+#include "core/TesselProcessor.h"
+#include "tests/ExpectedPresets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "EffectTable.h"
-#include "TesselProcessor.h"
+#include "common/effects/EffectTable.h"
+#include "core/TesselProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "SliceExport.h"
-#include "SliceExportRig.h"
+#include "core/SliceExport.h"
+#include "tests/core/SliceExportRig.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
-#include "SliceExport.h"
-#include "SliceExportInterface.h"
-#include "SliceExportRig.h"
-#include "TesselProcessor.h"
+#include "core/SliceExport.h"
+#include "core/TesselProcessor.h"
+#include "core/extension/SliceExportInterface.h"
+#include "tests/core/SliceExportRig.h"
 
 #include <gtest/gtest.h>
 

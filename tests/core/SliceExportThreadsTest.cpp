@@ -1,7 +1,7 @@
-#include "AllocationCounter.h"
-#include "SliceExport.h"
-#include "SliceExportRig.h"
-#include "TesselProcessor.h"
+#include "core/SliceExport.h"
+#include "core/TesselProcessor.h"
+#include "tests/core/SliceExportRig.h"
+#include "testsupport/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

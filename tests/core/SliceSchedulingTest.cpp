@@ -1,6 +1,6 @@
-#include "core/EngineRig.h"
+#include "tests/core/EngineRig.h"
 
-#include "SliceScheduler.h"
+#include "core/SliceScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/EngineRig.h"
+#include "tests/core/EngineRig.h"
 
-#include "TesselProcessor.h"
+#include "core/TesselProcessor.h"
 
 #include <gtest/gtest.h>
 

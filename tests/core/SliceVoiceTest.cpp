@@ -1,6 +1,6 @@
-#include "core/EngineRig.h"
+#include "tests/core/EngineRig.h"
 
-#include "SliceVoiceRenderer.h"
+#include "core/SliceVoiceRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "UntrustedXml.h"
+#include "core/UntrustedXml.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 //
 // Run by the Windows tree's ctest, which names that tree in
 // ONDREL_WINDOWS_TREE and runs inside an X session for Wine.
-#include "hostcli/ToolRun.h"
+#include "tests/hostcli/ToolRun.h"
 
-#include "Signals.h"
+#include "tools/signals/Signals.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -5,9 +5,9 @@
 // saves, and a second process reopens the session. Everything runs in a
 // private home folder under the test's build folder, and every step of
 // Ardour's is bounded in time: a step that hangs fails the run and is named.
-#include "ExpectedPresets.h"
-#include "MarkedProcess.h"
-#include "SessionFile.h"
+#include "tests/ExpectedPresets.h"
+#include "tests/daw/MarkedProcess.h"
+#include "tests/daw/SessionFile.h"
 
 #include <gtest/gtest.h>
 

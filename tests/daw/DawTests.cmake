@@ -10,7 +10,7 @@ if(ONDREL_ARDOUR_LUA AND ONDREL_ARDOUR_VST3_SCANNER AND ONDREL_SANITIZER STREQUA
         ${CMAKE_CURRENT_LIST_DIR}/ArdourSessionTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/MarkedProcess.cpp
         ${CMAKE_CURRENT_LIST_DIR}/SessionFile.cpp)
-    target_include_directories(ondrel_daw_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+    target_include_directories(ondrel_daw_tests PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(ondrel_daw_tests PRIVATE ondrel_juce_host ondrel_effect_table ondrel_warnings GTest::gtest)
     target_compile_definitions(ondrel_daw_tests PRIVATE
         ONDREL_VST3_BUNDLE="${ONDREL_VST3_BUNDLE}"

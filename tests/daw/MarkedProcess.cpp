@@ -1,4 +1,4 @@
-#include "MarkedProcess.h"
+#include "tests/daw/MarkedProcess.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "SessionFile.h"
+#include "tests/daw/SessionFile.h"
 
 #include <juce_core/juce_core.h>
 

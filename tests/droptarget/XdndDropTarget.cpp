@@ -19,7 +19,7 @@
 //   finished                                 XdndFinished sent: exits with 0
 //   error MESSAGE                            exits with 1
 //   timeout                                  no drop within SECONDS: exits with 2
-#include "UserPlacedWindow.h"
+#include "tests/window/UserPlacedWindow.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,6 +1,6 @@
-#include "PaintTesting.h"
-#include "TesselEditor.h"
-#include "TesselProcessor.h"
+#include "core/TesselProcessor.h"
+#include "editor/TesselEditor.h"
+#include "tests/toolkit/PaintTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "FixedLayerCache.h"
-#include "PaintTesting.h"
+#include "editor/FixedLayerCache.h"
+#include "tests/toolkit/PaintTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SliceStrip.h"
-#include "PaintTesting.h"
-#include "TesselProcessor.h"
+#include "editor/SliceStrip.h"
+#include "core/TesselProcessor.h"
+#include "tests/toolkit/PaintTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SliceStrip.h"
-#include "TesselEditor.h"
-#include "TesselProcessor.h"
+#include "core/TesselProcessor.h"
+#include "editor/SliceStrip.h"
+#include "editor/TesselEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "BusLayouts.h"
-#include "HostTestSupport.h"
+#include "tests/host/HostTestSupport.h"
+#include "tools/host/BusLayouts.h"
 
 namespace
 {

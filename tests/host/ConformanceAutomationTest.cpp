@@ -1,5 +1,5 @@
-#include "ConformanceRig.h"
-#include "HostReadback.h"
+#include "tests/host/ConformanceRig.h"
+#include "tests/host/HostReadback.h"
 
 #include <cmath>
 #include <limits>

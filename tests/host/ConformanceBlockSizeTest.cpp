@@ -1,4 +1,4 @@
-#include "ConformanceRig.h"
+#include "tests/host/ConformanceRig.h"
 
 using namespace conformance;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BusLayouts.h"
-#include "HostTestSupport.h"
+#include "tests/host/HostTestSupport.h"
+#include "tools/host/BusLayouts.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "ConformanceRig.h"
-#include "DawPlayHead.h"
+#include "tests/host/ConformanceRig.h"
+#include "tests/host/DawPlayHead.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "HostReadback.h"
+#include "tests/host/HostReadback.h"
 
-#include "EffectTable.h"
+#include "common/effects/EffectTable.h"
 
 #include <cmath>
 #include <iterator>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExpectedPresets.h"
-#include "HostTestSupport.h"
+#include "tests/ExpectedPresets.h"
+#include "tests/host/HostTestSupport.h"
 
 #include <functional>
 #include <vector>

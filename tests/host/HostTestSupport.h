@@ -1,9 +1,9 @@
 #pragma once
 
-#include "HostState.h"
-#include "HostedParameters.h"
-#include "PluginLoader.h"
-#include "Renderer.h"
+#include "tools/host/HostState.h"
+#include "tools/host/HostedParameters.h"
+#include "tools/host/PluginLoader.h"
+#include "tools/host/Renderer.h"
 
 #include <gtest/gtest.h>
 

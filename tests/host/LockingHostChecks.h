@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ExpectedPresets.h"
-#include "HostReadback.h"
-#include "LockingHost.h"
+#include "tests/ExpectedPresets.h"
+#include "tests/host/HostReadback.h"
+#include "tests/rawhost/LockingHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LockingHostChecks.h"
+#include "tests/host/LockingHostChecks.h"
 
 #include <gtest/gtest.h>
 

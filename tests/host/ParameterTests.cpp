@@ -1,5 +1,5 @@
-#include "HostTestSupport.h"
-#include "PluginFactoryInfo.h"
+#include "tests/host/HostTestSupport.h"
+#include "tools/host/PluginFactoryInfo.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "ConformanceRig.h"
-#include "ExpectedPresets.h"
-#include "HostReadback.h"
+#include "tests/ExpectedPresets.h"
+#include "tests/host/ConformanceRig.h"
+#include "tests/host/HostReadback.h"
 
 #include <atomic>
 #include <chrono>

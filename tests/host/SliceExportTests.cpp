@@ -1,6 +1,6 @@
-#include "DemoLoop.h"
-#include "HostTestSupport.h"
-#include "SliceExportClient.h"
+#include "tests/host/HostTestSupport.h"
+#include "tools/host/DemoLoop.h"
+#include "tools/host/SliceExportClient.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

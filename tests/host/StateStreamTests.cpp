@@ -1,6 +1,6 @@
-#include "ByteStream.h"
-#include "HostileStream.h"
-#include "LockingHostChecks.h"
+#include "tests/host/LockingHostChecks.h"
+#include "tests/rawhost/ByteStream.h"
+#include "tests/rawhost/HostileStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "HostReadback.h"
+#include "tests/host/HostReadback.h"
 
 #include <cstring>
 #include <map>

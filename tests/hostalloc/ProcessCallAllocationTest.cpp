@@ -1,5 +1,5 @@
-#include "AllocationCounter.h"
-#include "ProcessDrive.h"
+#include "tests/rawhost/ProcessDrive.h"
+#include "testsupport/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The built ondrel-host run as a musician runs it, through the built bundle:
 // the demo, where it finds the bundle, what it says about levels, tails and
 // takes, and what it refuses.
-#include "ToolRun.h"
+#include "tests/hostcli/ToolRun.h"
 
 #include <cmath>
 #include <regex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WavFiles.h"
+#include "tools/host/WavFiles.h"
 
 #include <gtest/gtest.h>
 

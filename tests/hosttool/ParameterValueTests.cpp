@@ -1,7 +1,7 @@
 // How the tool reads a value typed on the command line, against parameters
 // of the kinds the plug-in has: choices whose texts are numbers, a switch and
 // a range with a unit.
-#include "HostedParameters.h"
+#include "tools/host/HostedParameters.h"
 
 #include <gtest/gtest.h>
 

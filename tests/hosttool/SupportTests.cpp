@@ -1,9 +1,9 @@
 // Tests of the host tool's own pieces: play head, renderer, WAV files, demo loops.
-#include "DemoLoop.h"
-#include "Renderer.h"
-#include "StubProcessor.h"
-#include "TransportPlayHead.h"
-#include "WavFiles.h"
+#include "testsupport/stubs/StubProcessor.h"
+#include "tools/host/DemoLoop.h"
+#include "tools/host/Renderer.h"
+#include "tools/host/TransportPlayHead.h"
+#include "tools/host/WavFiles.h"
 
 #include <gtest/gtest.h>
 

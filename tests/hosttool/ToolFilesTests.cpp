@@ -1,7 +1,7 @@
 // Where the tool finds its bundle and demo folder, and the checks on the
 // files it is asked to write.
-#include "OutputFiles.h"
-#include "PluginLocation.h"
+#include "tools/host/OutputFiles.h"
+#include "tools/host/PluginLocation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "WavBytes.h"
-#include "WavFiles.h"
+#include "tests/hosttool/WavBytes.h"
+#include "tools/host/WavFiles.h"
 
 #include <gtest/gtest.h>
 

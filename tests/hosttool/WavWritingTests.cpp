@@ -1,8 +1,8 @@
 // Writing renders and reading what JUCE's reader does not: sample formats,
 // levels above full scale, 64-bit float input, and the messages a failed
 // read or write gives.
-#include "WavBytes.h"
-#include "WavFiles.h"
+#include "tests/hosttool/WavBytes.h"
+#include "tools/host/WavFiles.h"
 
 #include <gtest/gtest.h>
 

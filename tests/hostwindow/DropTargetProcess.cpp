@@ -1,6 +1,6 @@
-#include "DropTargetProcess.h"
+#include "tests/hostwindow/DropTargetProcess.h"
 
-#include "MessageLoop.h"
+#include "common/messageloop/MessageLoop.h"
 
 namespace hostwindow
 {

@@ -1,10 +1,10 @@
-#include "ExpectedEditorLayout.h"
-#include "ExpectedPresets.h"
-#include "HostState.h"
-#include "HostWindowSupport.h"
-#include "ShownPopups.h"
-#include "WakeWindow.h"
-#include "WindowTestSupport.h"
+#include "tests/ExpectedEditorLayout.h"
+#include "tests/ExpectedPresets.h"
+#include "tests/hostwindow/HostWindowSupport.h"
+#include "tests/window/ShownPopups.h"
+#include "tests/window/WakeWindow.h"
+#include "tests/window/WindowTestSupport.h"
+#include "tools/host/HostState.h"
 
 #include <X11/Xlib.h>
 

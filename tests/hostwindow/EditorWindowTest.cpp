@@ -1,4 +1,4 @@
-#include "HostWindowSupport.h"
+#include "tests/hostwindow/HostWindowSupport.h"
 
 #include <cmath>
 #include <cstdlib>

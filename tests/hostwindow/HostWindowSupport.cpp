@@ -1,6 +1,6 @@
-#include "HostWindowSupport.h"
+#include "tests/hostwindow/HostWindowSupport.h"
 
-#include "EffectTable.h"
+#include "common/effects/EffectTable.h"
 
 namespace hostwindow
 {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "BusLayouts.h"
-#include "DemoLoop.h"
-#include "EditorWindow.h"
-#include "HostedParameters.h"
-#include "MessageLoop.h"
-#include "PluginLoader.h"
-#include "PluginWindowEvents.h"
-#include "TransportPlayHead.h"
-#include "WindowCapture.h"
+#include "common/messageloop/MessageLoop.h"
+#include "tests/hostwindow/PluginWindowEvents.h"
+#include "tools/host/BusLayouts.h"
+#include "tools/host/DemoLoop.h"
+#include "tools/host/EditorWindow.h"
+#include "tools/host/HostedParameters.h"
+#include "tools/host/PluginLoader.h"
+#include "tools/host/TransportPlayHead.h"
+#include "tools/host/WindowCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PluginWindowEvents.h"
+#include "tests/hostwindow/PluginWindowEvents.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

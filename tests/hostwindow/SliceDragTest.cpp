@@ -1,8 +1,8 @@
-#include "DropTargetProcess.h"
-#include "ExpectedEditorLayout.h"
-#include "HostWindowSupport.h"
-#include "SliceExportClient.h"
-#include "WindowTestSupport.h"
+#include "tests/ExpectedEditorLayout.h"
+#include "tests/hostwindow/DropTargetProcess.h"
+#include "tests/hostwindow/HostWindowSupport.h"
+#include "tests/window/WindowTestSupport.h"
+#include "tools/host/SliceExportClient.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,7 +1,7 @@
-#include "ExpectedEditorLayout.h"
-#include "HostEditor.h"
-#include "LockingHostChecks.h"
-#include "ShownPopups.h"
+#include "tests/ExpectedEditorLayout.h"
+#include "tests/host/LockingHostChecks.h"
+#include "tests/rawhost/HostEditor.h"
+#include "tests/window/ShownPopups.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ByteStream.h"
+#include "tests/rawhost/ByteStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "HostEditor.h"
+#include "tests/rawhost/HostEditor.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HostWindow.h"
-#include "LockingHost.h"
-#include "RunLoop.h"
+#include "tests/rawhost/HostWindow.h"
+#include "tests/rawhost/LockingHost.h"
+#include "tests/rawhost/RunLoop.h"
 
 #include <pluginterfaces/gui/iplugview.h>
 

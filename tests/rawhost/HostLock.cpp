@@ -1,4 +1,4 @@
-#include "HostLock.h"
+#include "tests/rawhost/HostLock.h"
 
 namespace rawhost
 {

@@ -1,5 +1,5 @@
-#include "HostWindow.h"
-#include "UserPlacedWindow.h"
+#include "tests/rawhost/HostWindow.h"
+#include "tests/window/UserPlacedWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

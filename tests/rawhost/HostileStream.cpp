@@ -1,4 +1,4 @@
-#include "HostileStream.h"
+#include "tests/rawhost/HostileStream.h"
 
 #include <algorithm>
 #include <cstring>

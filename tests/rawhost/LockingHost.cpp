@@ -1,6 +1,6 @@
-#include "LockingHost.h"
+#include "tests/rawhost/LockingHost.h"
 
-#include "ByteStream.h"
+#include "tests/rawhost/ByteStream.h"
 
 #include <cstring>
 

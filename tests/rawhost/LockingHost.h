@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HostLock.h"
-#include "ProcessBlock.h"
-#include "Vst3Module.h"
+#include "tests/rawhost/HostLock.h"
+#include "tests/rawhost/ProcessBlock.h"
+#include "tests/rawhost/Vst3Module.h"
 
 #include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>

@@ -1,4 +1,4 @@
-#include "ProcessBlock.h"
+#include "tests/rawhost/ProcessBlock.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LockingHost.h"
+#include "tests/rawhost/LockingHost.h"
 
 #include <optional>
 #include <ostream>

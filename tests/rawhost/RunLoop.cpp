@@ -1,4 +1,4 @@
-#include "RunLoop.h"
+#include "tests/rawhost/RunLoop.h"
 
 #include <poll.h>
 

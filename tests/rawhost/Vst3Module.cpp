@@ -1,4 +1,4 @@
-#include "Vst3Module.h"
+#include "tests/rawhost/Vst3Module.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "ProcessDrive.h"
+#include "tests/rawhost/ProcessDrive.h"
 
 #include <gtest/gtest.h>
 

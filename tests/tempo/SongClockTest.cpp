@@ -1,4 +1,4 @@
-#include "SongClock.h"
+#include "tempo/SongClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "VaryModel.h"
-#include "StubProcessor.h"
+#include "vary/VaryModel.h"
+#include "testsupport/stubs/StubProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "WindowTestSupport.h"
+#include "tests/window/WindowTestSupport.h"
 
-#include "EditorLayoutSpec.h"
-#include "ShellTestSupport.h"
-#include "help/HelpText.h"
-#include "layout/LayoutPlacement.h"
-#include "layout/TitleBarText.h"
-#include "properties/ComponentProperties.h"
-#include "vary/VarySlider.h"
+#include "editor/layout/EditorLayoutSpec.h"
+#include "testsupport/sheet/ShellTestSupport.h"
+#include "toolkit/help/HelpText.h"
+#include "toolkit/layout/LayoutPlacement.h"
+#include "toolkit/layout/TitleBarText.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/vary/VarySlider.h"
 
 #include <gtest/gtest.h>
 

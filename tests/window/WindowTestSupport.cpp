@@ -1,6 +1,6 @@
-#include "WindowTestSupport.h"
+#include "tests/window/WindowTestSupport.h"
 
-#include "WakeWindow.h"
+#include "tests/window/WakeWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageLoop.h"
+#include "common/messageloop/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -26,7 +26,7 @@ if(TARGET Ondrel_VST3)
     # Windows plug-in does not have.
     list(FILTER host_test_sources EXCLUDE REGEX "/(LockingHostTests|StateStreamTests)\\.cpp$")
     add_executable(ondrel_host_tests TestMain.cpp ${host_test_sources})
-    target_include_directories(ondrel_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(ondrel_host_tests PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(ondrel_host_tests PRIVATE ondrel_host_support ondrel_warnings GTest::gtest)
     target_compile_definitions(ondrel_host_tests PRIVATE ONDREL_VST3_BUNDLE="${ONDREL_VST3_BUNDLE}")
     set_target_properties(ondrel_host_tests PROPERTIES CROSSCOMPILING_EMULATOR "${wine_runner}")

@@ -1,4 +1,4 @@
-#include "PictureFiles.h"
+#include "testsupport/sheet/PictureFiles.h"
 
 namespace sheet
 {

@@ -1,9 +1,9 @@
-#include "ToolkitSheet.h"
+#include "testsupport/sheet/ToolkitSheet.h"
 
-#include "help/HelpBar.h"
-#include "help/HelpText.h"
-#include "theme/Panels.h"
-#include "theme/Theme.h"
+#include "toolkit/help/HelpBar.h"
+#include "toolkit/help/HelpText.h"
+#include "toolkit/theme/Panels.h"
+#include "toolkit/theme/Theme.h"
 
 namespace sheet
 {

@@ -1,8 +1,8 @@
-#include "ToolkitSheet.h"
+#include "testsupport/sheet/ToolkitSheet.h"
 
-#include "properties/ComponentProperties.h"
-#include "theme/Theme.h"
-#include "widgets/IconButton.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Theme.h"
+#include "toolkit/widgets/IconButton.h"
 
 namespace sheet
 {

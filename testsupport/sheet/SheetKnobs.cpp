@@ -1,8 +1,8 @@
-#include "ToolkitSheet.h"
+#include "testsupport/sheet/ToolkitSheet.h"
 
-#include "knob/KnobState.h"
-#include "knob/KnobWithLabel.h"
-#include "properties/ComponentProperties.h"
+#include "toolkit/knob/KnobState.h"
+#include "toolkit/knob/KnobWithLabel.h"
+#include "toolkit/properties/ComponentProperties.h"
 
 namespace sheet
 {

@@ -1,13 +1,13 @@
-#include "ToolkitSheet.h"
+#include "testsupport/sheet/ToolkitSheet.h"
 
-#include "EditorLayoutSpec.h"
-#include "ShellTestSupport.h"
-#include "knob/KnobWithLabel.h"
-#include "layout/LayoutPainter.h"
-#include "layout/LayoutPlacement.h"
-#include "layout/TitleBarText.h"
-#include "theme/Palette.h"
-#include "theme/Panels.h"
+#include "editor/layout/EditorLayoutSpec.h"
+#include "testsupport/sheet/ShellTestSupport.h"
+#include "toolkit/knob/KnobWithLabel.h"
+#include "toolkit/layout/LayoutPainter.h"
+#include "toolkit/layout/LayoutPlacement.h"
+#include "toolkit/layout/TitleBarText.h"
+#include "toolkit/theme/Palette.h"
+#include "toolkit/theme/Panels.h"
 
 #include <cmath>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "ToolkitSheet.h"
+#include "testsupport/sheet/ToolkitSheet.h"
 
-#include "knob/KnobWithLabel.h"
-#include "lookandfeel/ButtonPainter.h"
-#include "lookandfeel/ComboBoxPainter.h"
-#include "lookandfeel/SliderPainter.h"
-#include "properties/ComponentProperties.h"
-#include "theme/Theme.h"
+#include "toolkit/knob/KnobWithLabel.h"
+#include "toolkit/lookandfeel/ButtonPainter.h"
+#include "toolkit/lookandfeel/ComboBoxPainter.h"
+#include "toolkit/lookandfeel/SliderPainter.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Theme.h"
 
 // Every control the look-and-feels paint, in each of its states, on the
 // light panel and on the dark header colour: controls k times as large, the

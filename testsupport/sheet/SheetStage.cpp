@@ -1,8 +1,8 @@
-#include "SheetStage.h"
+#include "testsupport/sheet/SheetStage.h"
 
-#include "properties/ComponentProperties.h"
-#include "theme/Panels.h"
-#include "theme/Theme.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Panels.h"
+#include "toolkit/theme/Theme.h"
 
 namespace sheet
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookandfeel/LayoutLookAndFeel.h"
+#include "toolkit/lookandfeel/LayoutLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/EditorShell.h"
+#include "toolkit/shell/EditorShell.h"
 
-#include <StubProcessor.h>
+#include "testsupport/stubs/StubProcessor.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
-#include "ToolkitSheet.h"
+#include "testsupport/sheet/ToolkitSheet.h"
 
-#include "theme/Panels.h"
-#include "theme/Theme.h"
+#include "toolkit/theme/Panels.h"
+#include "toolkit/theme/Theme.h"
 
 namespace sheet
 {

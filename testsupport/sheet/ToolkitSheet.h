@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SheetStage.h"
+#include "testsupport/sheet/SheetStage.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "help/HelpBar.h"
+#include "toolkit/help/HelpBar.h"
 
-#include "theme/PaintLimits.h"
-#include "theme/Theme.h"
+#include "toolkit/theme/PaintLimits.h"
+#include "toolkit/theme/Theme.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "help/HelpLookup.h"
+#include "toolkit/help/HelpLookup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

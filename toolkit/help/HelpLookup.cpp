@@ -1,7 +1,7 @@
-#include "help/HelpLookup.h"
+#include "toolkit/help/HelpLookup.h"
 
-#include "help/HelpText.h"
-#include "properties/ComponentProperties.h"
+#include "toolkit/help/HelpText.h"
+#include "toolkit/properties/ComponentProperties.h"
 
 #include <utility>
 

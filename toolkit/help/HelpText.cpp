@@ -1,5 +1,5 @@
-#include "help/HelpText.h"
-#include "properties/ComponentProperties.h"
+#include "toolkit/help/HelpText.h"
+#include "toolkit/properties/ComponentProperties.h"
 
 namespace qv
 {

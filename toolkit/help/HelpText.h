@@ -1,6 +1,6 @@
 #pragma once
 
-#include "properties/ComponentProperties.h"
+#include "toolkit/properties/ComponentProperties.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
-#include "knob/KnobArcs.h"
+#include "toolkit/knob/KnobArcs.h"
 
-#include "theme/PaintLimits.h"
+#include "toolkit/theme/PaintLimits.h"
 
 namespace qv::theme
 {

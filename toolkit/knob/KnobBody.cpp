@@ -1,8 +1,8 @@
-#include "knob/KnobBody.h"
+#include "toolkit/knob/KnobBody.h"
 
-#include "knob/KnobArcs.h"
-#include "theme/PaintLimits.h"
-#include "theme/Theme.h"
+#include "toolkit/knob/KnobArcs.h"
+#include "toolkit/theme/PaintLimits.h"
+#include "toolkit/theme/Theme.h"
 
 #include <QvFonts.h>
 

@@ -1,9 +1,9 @@
-#include "knob/KnobPainter.h"
+#include "toolkit/knob/KnobPainter.h"
 
-#include "knob/KnobArcs.h"
-#include "knob/KnobBody.h"
-#include "theme/PaintLimits.h"
-#include "theme/Theme.h"
+#include "toolkit/knob/KnobArcs.h"
+#include "toolkit/knob/KnobBody.h"
+#include "toolkit/theme/PaintLimits.h"
+#include "toolkit/theme/Theme.h"
 
 namespace qv
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "knob/KnobGeometry.h"
-#include "knob/KnobState.h"
+#include "toolkit/knob/KnobGeometry.h"
+#include "toolkit/knob/KnobState.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,5 +1,5 @@
-#include "knob/KnobState.h"
-#include "properties/ComponentProperties.h"
+#include "toolkit/knob/KnobState.h"
+#include "toolkit/properties/ComponentProperties.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "properties/ComponentProperties.h"
-#include "theme/Palette.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

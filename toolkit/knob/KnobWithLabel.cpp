@@ -1,11 +1,11 @@
-#include "knob/KnobWithLabel.h"
+#include "toolkit/knob/KnobWithLabel.h"
 
-#include "knob/KnobState.h"
-#include "knob/ValueReadout.h"
-#include "layout/LayoutPlacement.h"
-#include "properties/ComponentProperties.h"
-#include "theme/PaintLimits.h"
-#include "theme/Theme.h"
+#include "toolkit/knob/KnobState.h"
+#include "toolkit/knob/ValueReadout.h"
+#include "toolkit/layout/LayoutPlacement.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/PaintLimits.h"
+#include "toolkit/theme/Theme.h"
 
 namespace qv
 {

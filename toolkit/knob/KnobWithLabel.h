@@ -1,7 +1,7 @@
 #pragma once
 
-#include "knob/KnobGeometry.h"
-#include "vary/VarySlider.h"
+#include "toolkit/knob/KnobGeometry.h"
+#include "toolkit/vary/VarySlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
-#include "knob/ValueReadout.h"
+#include "toolkit/knob/ValueReadout.h"
 
-#include "knob/KnobState.h"
-#include "theme/PaintLimits.h"
-#include "theme/Theme.h"
+#include "toolkit/knob/KnobState.h"
+#include "toolkit/theme/PaintLimits.h"
+#include "toolkit/theme/Theme.h"
 
 namespace qv
 {

@@ -1,8 +1,8 @@
-#include "layout/HeaderPlacement.h"
+#include "toolkit/layout/HeaderPlacement.h"
 
-#include "layout/LayoutPlacement.h"
-#include "theme/Fonts.h"
-#include "theme/Panels.h"
+#include "toolkit/layout/LayoutPlacement.h"
+#include "toolkit/theme/Fonts.h"
+#include "toolkit/theme/Panels.h"
 
 namespace qv::layout
 {

@@ -1,9 +1,9 @@
-#include "layout/LayoutPainter.h"
+#include "toolkit/layout/LayoutPainter.h"
 
-#include "theme/Fonts.h"
-#include "theme/PaintLimits.h"
-#include "theme/Palette.h"
-#include "theme/Panels.h"
+#include "toolkit/theme/Fonts.h"
+#include "toolkit/theme/PaintLimits.h"
+#include "toolkit/theme/Palette.h"
+#include "toolkit/theme/Panels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "layout/LayoutPlacement.h"
+#include "toolkit/layout/LayoutPlacement.h"
 
-#include "properties/ComponentProperties.h"
-#include "theme/Palette.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Palette.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

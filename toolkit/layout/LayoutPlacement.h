@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout/LayoutRecords.h"
-#include "properties/ComponentProperties.h"
+#include "toolkit/layout/LayoutRecords.h"
+#include "toolkit/properties/ComponentProperties.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "knob/KnobGeometry.h"
+#include "toolkit/knob/KnobGeometry.h"
 
 #include <juce_graphics/juce_graphics.h>
 

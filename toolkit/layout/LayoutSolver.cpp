@@ -1,4 +1,4 @@
-#include "layout/LayoutSolver.h"
+#include "toolkit/layout/LayoutSolver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/LayoutRecords.h"
+#include "toolkit/layout/LayoutRecords.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "layout/TitleBarText.h"
+#include "toolkit/layout/TitleBarText.h"
 
-#include "theme/Fonts.h"
+#include "toolkit/theme/Fonts.h"
 
 namespace qv::layout
 {

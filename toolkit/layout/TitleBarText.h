@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/LayoutSolver.h"
+#include "toolkit/layout/LayoutSolver.h"
 
 // The toolkit's own measure of title-bar texts (buttons and chips), kept apart
 // from the solver so that the solver itself knows no fonts.

@@ -1,8 +1,8 @@
-#include "lookandfeel/ButtonPainter.h"
+#include "toolkit/lookandfeel/ButtonPainter.h"
 
-#include "lookandfeel/PaintGuards.h"
-#include "properties/ComponentProperties.h"
-#include "theme/Theme.h"
+#include "toolkit/lookandfeel/PaintGuards.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Theme.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "lookandfeel/ComboBoxPainter.h"
+#include "toolkit/lookandfeel/ComboBoxPainter.h"
 
-#include "lookandfeel/PaintGuards.h"
-#include "theme/Theme.h"
+#include "toolkit/lookandfeel/PaintGuards.h"
+#include "toolkit/theme/Theme.h"
 
 namespace qv
 {

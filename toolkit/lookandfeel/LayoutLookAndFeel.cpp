@@ -1,7 +1,7 @@
-#include "lookandfeel/LayoutLookAndFeel.h"
+#include "toolkit/lookandfeel/LayoutLookAndFeel.h"
 
-#include "properties/ComponentProperties.h"
-#include "theme/Theme.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Theme.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookandfeel/LookAndFeel.h"
+#include "toolkit/lookandfeel/LookAndFeel.h"
 
 namespace qv::layout
 {

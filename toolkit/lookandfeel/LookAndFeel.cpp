@@ -1,15 +1,15 @@
-#include "lookandfeel/LookAndFeel.h"
+#include "toolkit/lookandfeel/LookAndFeel.h"
 
-#include "help/HelpText.h"
-#include "knob/KnobGeometry.h"
-#include "knob/KnobPainter.h"
-#include "knob/KnobState.h"
-#include "lookandfeel/ButtonPainter.h"
-#include "lookandfeel/ComboBoxPainter.h"
-#include "lookandfeel/PaintGuards.h"
-#include "lookandfeel/SliderPainter.h"
-#include "properties/ComponentProperties.h"
-#include "theme/Theme.h"
+#include "toolkit/help/HelpText.h"
+#include "toolkit/knob/KnobGeometry.h"
+#include "toolkit/knob/KnobPainter.h"
+#include "toolkit/knob/KnobState.h"
+#include "toolkit/lookandfeel/ButtonPainter.h"
+#include "toolkit/lookandfeel/ComboBoxPainter.h"
+#include "toolkit/lookandfeel/PaintGuards.h"
+#include "toolkit/lookandfeel/SliderPainter.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Theme.h"
 
 #include <limits>
 

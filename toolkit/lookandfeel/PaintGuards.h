@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/PaintLimits.h"
+#include "toolkit/theme/PaintLimits.h"
 
 #include <juce_graphics/juce_graphics.h>
 

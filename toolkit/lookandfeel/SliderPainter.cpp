@@ -1,9 +1,9 @@
-#include "lookandfeel/SliderPainter.h"
+#include "toolkit/lookandfeel/SliderPainter.h"
 
-#include "lookandfeel/LookAndFeel.h"
-#include "lookandfeel/PaintGuards.h"
-#include "properties/ComponentProperties.h"
-#include "theme/Theme.h"
+#include "toolkit/lookandfeel/LookAndFeel.h"
+#include "toolkit/lookandfeel/PaintGuards.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Theme.h"
 
 namespace qv
 {

@@ -1,8 +1,8 @@
-#include "shell/EditorShell.h"
+#include "toolkit/shell/EditorShell.h"
 
-#include "layout/LayoutPlacement.h"
-#include "properties/ComponentProperties.h"
-#include "theme/Theme.h"
+#include "toolkit/layout/LayoutPlacement.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Theme.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "help/HelpBar.h"
-#include "layout/LayoutRecords.h"
-#include "shell/SectionDice.h"
+#include "toolkit/help/HelpBar.h"
+#include "toolkit/layout/LayoutRecords.h"
+#include "toolkit/shell/SectionDice.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,8 +1,8 @@
-#include "shell/SectionDice.h"
+#include "toolkit/shell/SectionDice.h"
 
-#include "help/HelpText.h"
-#include "layout/LayoutPlacement.h"
-#include "properties/ComponentProperties.h"
+#include "toolkit/help/HelpText.h"
+#include "toolkit/layout/LayoutPlacement.h"
+#include "toolkit/properties/ComponentProperties.h"
 
 namespace qv
 {

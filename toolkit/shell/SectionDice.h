@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout/LayoutRecords.h"
-#include "widgets/IconButton.h"
+#include "toolkit/layout/LayoutRecords.h"
+#include "toolkit/widgets/IconButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

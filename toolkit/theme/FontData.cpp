@@ -1,4 +1,4 @@
-#include "theme/FontData.h"
+#include "toolkit/theme/FontData.h"
 
 #include <algorithm>
 #include <array>

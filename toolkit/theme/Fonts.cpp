@@ -1,6 +1,6 @@
-#include "theme/Fonts.h"
+#include "toolkit/theme/Fonts.h"
 
-#include "theme/FontData.h"
+#include "toolkit/theme/FontData.h"
 
 #include <QvFonts.h>
 

@@ -1,4 +1,4 @@
-#include "theme/Palette.h"
+#include "toolkit/theme/Palette.h"
 
 #include <array>
 

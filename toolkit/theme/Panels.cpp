@@ -1,8 +1,8 @@
-#include "theme/Panels.h"
+#include "toolkit/theme/Panels.h"
 
-#include "theme/Fonts.h"
-#include "theme/PaintLimits.h"
-#include "theme/Palette.h"
+#include "toolkit/theme/Fonts.h"
+#include "toolkit/theme/PaintLimits.h"
+#include "toolkit/theme/Palette.h"
 
 #include <algorithm>
 #include <cmath>

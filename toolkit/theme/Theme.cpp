@@ -1,5 +1,5 @@
-#include "theme/Theme.h"
-#include "properties/ComponentProperties.h"
+#include "toolkit/theme/Theme.h"
+#include "toolkit/properties/ComponentProperties.h"
 
 #include <cmath>
 

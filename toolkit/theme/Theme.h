@@ -1,8 +1,8 @@
 #pragma once
 
-#include "properties/ComponentProperties.h"
-#include "theme/Fonts.h"
-#include "theme/Palette.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Fonts.h"
+#include "toolkit/theme/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

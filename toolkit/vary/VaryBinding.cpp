@@ -1,4 +1,4 @@
-#include "VaryBinding.h"
+#include "toolkit/vary/VaryBinding.h"
 
 namespace qv::vary
 {

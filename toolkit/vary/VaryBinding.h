@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VaryModel.h"
+#include "vary/VaryModel.h"
 
 #include <functional>
 

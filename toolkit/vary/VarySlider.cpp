@@ -1,7 +1,7 @@
-#include "VarySlider.h"
+#include "toolkit/vary/VarySlider.h"
 
-#include "VaryModel.h"
-#include "properties/ComponentProperties.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "vary/VaryModel.h"
 
 namespace qv
 {

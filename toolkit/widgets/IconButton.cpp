@@ -1,9 +1,9 @@
-#include "widgets/IconButton.h"
+#include "toolkit/widgets/IconButton.h"
 
-#include "properties/ComponentProperties.h"
-#include "theme/PaintLimits.h"
-#include "theme/Theme.h"
-#include "widgets/IconGlyphs.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/PaintLimits.h"
+#include "toolkit/theme/Theme.h"
+#include "toolkit/widgets/IconGlyphs.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "properties/ComponentProperties.h"
-#include "widgets/IconGlyphs.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/widgets/IconGlyphs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/IconGlyphs.h"
+#include "toolkit/widgets/IconGlyphs.h"
 
 #include <cmath>
 

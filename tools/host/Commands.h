@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WavFiles.h"
+#include "tools/host/WavFiles.h"
 
 #include <juce_core/juce_core.h>
 

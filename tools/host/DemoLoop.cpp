@@ -1,6 +1,6 @@
-#include "DemoLoop.h"
+#include "tools/host/DemoLoop.h"
 
-#include "Signals.h"
+#include "tools/signals/Signals.h"
 
 namespace
 {

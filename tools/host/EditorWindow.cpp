@@ -1,7 +1,7 @@
-#include "EditorWindow.h"
+#include "tools/host/EditorWindow.h"
 
-#include "MessageLoop.h"
-#include "WindowCapture.h"
+#include "common/messageloop/MessageLoop.h"
+#include "tools/host/WindowCapture.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

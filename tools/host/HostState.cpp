@@ -1,4 +1,4 @@
-#include "HostState.h"
+#include "tools/host/HostState.h"
 
 namespace hoststate
 {

@@ -1,6 +1,6 @@
-#include "HostedParameters.h"
+#include "tools/host/HostedParameters.h"
 
-#include "EffectTable.h"
+#include "common/effects/EffectTable.h"
 
 #include <cmath>
 #include <cstdlib>

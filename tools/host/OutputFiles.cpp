@@ -1,4 +1,4 @@
-#include "OutputFiles.h"
+#include "tools/host/OutputFiles.h"
 
 #if ! JUCE_WINDOWS
 #include <sys/stat.h>

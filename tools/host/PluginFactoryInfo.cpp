@@ -1,4 +1,4 @@
-#include "PluginFactoryInfo.h"
+#include "tools/host/PluginFactoryInfo.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>

@@ -1,6 +1,6 @@
-#include "PluginLoader.h"
+#include "tools/host/PluginLoader.h"
 
-#include "PluginLocation.h"
+#include "tools/host/PluginLocation.h"
 
 PluginLoader::PluginLoader (juce::File bundleToLoad) : bundle (std::move (bundleToLoad)) {}
 

@@ -1,4 +1,4 @@
-#include "PluginLocation.h"
+#include "tools/host/PluginLocation.h"
 
 namespace pluginlocation
 {

@@ -1,4 +1,4 @@
-#include "Renderer.h"
+#include "tools/host/Renderer.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TransportPlayHead.h"
+#include "tools/host/TransportPlayHead.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,7 +1,7 @@
-#include "SettingsReport.h"
+#include "tools/host/SettingsReport.h"
 
-#include "HostState.h"
-#include "HostedParameters.h"
+#include "tools/host/HostState.h"
+#include "tools/host/HostedParameters.h"
 
 #include <cmath>
 

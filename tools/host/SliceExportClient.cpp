@@ -1,6 +1,6 @@
-#include "SliceExportClient.h"
+#include "tools/host/SliceExportClient.h"
 
-#include "SliceExportInterface.h"
+#include "core/extension/SliceExportInterface.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 

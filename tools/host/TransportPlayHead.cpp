@@ -1,4 +1,4 @@
-#include "TransportPlayHead.h"
+#include "tools/host/TransportPlayHead.h"
 
 #include <cmath>
 #include <limits>

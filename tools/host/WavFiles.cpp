@@ -1,8 +1,8 @@
-#include "WavFiles.h"
+#include "tools/host/WavFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include "Utf8.h"
+#include "common/utf8/Utf8.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "WindowCapture.h"
+#include "tools/host/WindowCapture.h"
 
 #include <set>
 

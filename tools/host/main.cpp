@@ -4,10 +4,10 @@
 // row of its own with its help and what it sets. JUCE's ConsoleApplication
 // finds the command by its first word and turns every refusal into
 // "ondrel-host: MESSAGE" on the error stream and exit code 1.
-#include "Commands.h"
-#include "EditorWindow.h"
-#include "HostedParameters.h"
-#include "PluginLocation.h"
+#include "tools/host/Commands.h"
+#include "tools/host/EditorWindow.h"
+#include "tools/host/HostedParameters.h"
+#include "tools/host/PluginLocation.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,4 +1,4 @@
-#include "BassLine.h"
+#include "tools/signals/BassLine.h"
 
 #include <cmath>
 #include <numbers>

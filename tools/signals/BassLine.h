@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StereoSignal.h"
+#include "tools/signals/StereoSignal.h"
 
 #include <span>
 #include <vector>

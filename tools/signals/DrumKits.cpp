@@ -1,4 +1,4 @@
-#include "DrumKits.h"
+#include "tools/signals/DrumKits.h"
 
 #include <cmath>
 #include <numbers>

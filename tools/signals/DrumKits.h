@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrumLoop.h"
+#include "tools/signals/DrumLoop.h"
 
 namespace signalgen
 {

@@ -1,4 +1,4 @@
-#include "DrumLoop.h"
+#include "tools/signals/DrumLoop.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RandomSources.h"
-#include "StereoSignal.h"
+#include "tools/signals/RandomSources.h"
+#include "tools/signals/StereoSignal.h"
 
 #include <span>
 #include <vector>

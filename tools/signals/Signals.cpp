@@ -1,9 +1,9 @@
-#include "Signals.h"
+#include "tools/signals/Signals.h"
 
-#include "BassLine.h"
-#include "DrumKits.h"
-#include "DrumLoop.h"
-#include "RandomSources.h"
+#include "tools/signals/BassLine.h"
+#include "tools/signals/DrumKits.h"
+#include "tools/signals/DrumLoop.h"
+#include "tools/signals/RandomSources.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "help/HelpBar.h"
-#include "help/HelpText.h"
-#include "theme/Theme.h"
+#include "toolkit/help/HelpBar.h"
+#include "toolkit/help/HelpText.h"
+#include "toolkit/theme/Theme.h"
 
-#include "PaintTesting.h"
+#include "tests/toolkit/PaintTesting.h"
 
 #include <gtest/gtest.h>
 

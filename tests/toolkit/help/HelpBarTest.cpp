@@ -1,5 +1,5 @@
-#include "help/HelpBar.h"
-#include "help/HelpText.h"
+#include "toolkit/help/HelpBar.h"
+#include "toolkit/help/HelpText.h"
 
 #include <gtest/gtest.h>
 

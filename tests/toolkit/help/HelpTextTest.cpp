@@ -1,4 +1,4 @@
-#include "help/HelpText.h"
+#include "toolkit/help/HelpText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "knob/KnobBody.h"
+#include "toolkit/knob/KnobBody.h"
 
-#include "PaintTesting.h"
+#include "tests/toolkit/PaintTesting.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
-#include "knob/KnobBody.h"
-#include "knob/KnobPainter.h"
+#include "toolkit/knob/KnobBody.h"
+#include "toolkit/knob/KnobPainter.h"
 
-#include "AllocationCounter.h"
+#include "testsupport/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

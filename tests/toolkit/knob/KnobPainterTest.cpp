@@ -1,9 +1,9 @@
-#include "knob/KnobPainter.h"
-#include "knob/KnobArcs.h"
-#include "knob/KnobBody.h"
-#include "theme/Theme.h"
+#include "toolkit/knob/KnobPainter.h"
+#include "toolkit/knob/KnobArcs.h"
+#include "toolkit/knob/KnobBody.h"
+#include "toolkit/theme/Theme.h"
 
-#include "PaintTesting.h"
+#include "tests/toolkit/PaintTesting.h"
 
 #include <chrono>
 #include <limits>

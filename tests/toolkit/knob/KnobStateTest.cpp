@@ -1,10 +1,10 @@
-#include "knob/KnobState.h"
-#include "knob/KnobGeometry.h"
-#include "knob/KnobPainter.h"
-#include "properties/ComponentProperties.h"
-#include "theme/Palette.h"
+#include "toolkit/knob/KnobState.h"
+#include "toolkit/knob/KnobGeometry.h"
+#include "toolkit/knob/KnobPainter.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Palette.h"
 
-#include "PaintTesting.h"
+#include "tests/toolkit/PaintTesting.h"
 
 #include <gtest/gtest.h>
 

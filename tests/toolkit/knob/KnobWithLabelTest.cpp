@@ -1,11 +1,11 @@
-#include "knob/KnobWithLabel.h"
-#include "knob/KnobPainter.h"
-#include "knob/ValueReadout.h"
-#include "theme/Theme.h"
-#include "vary/VaryBinding.h"
+#include "toolkit/knob/KnobWithLabel.h"
+#include "toolkit/knob/KnobPainter.h"
+#include "toolkit/knob/ValueReadout.h"
+#include "toolkit/theme/Theme.h"
+#include "toolkit/vary/VaryBinding.h"
 
-#include "PaintTesting.h"
-#include "StubProcessor.h"
+#include "tests/toolkit/PaintTesting.h"
+#include "testsupport/stubs/StubProcessor.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
-#include "knob/ValueReadout.h"
-#include "theme/Theme.h"
+#include "toolkit/knob/ValueReadout.h"
+#include "toolkit/theme/Theme.h"
 
-#include "PaintTesting.h"
+#include "tests/toolkit/PaintTesting.h"
 
 #include <limits>
 

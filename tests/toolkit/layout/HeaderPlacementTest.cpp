@@ -1,6 +1,6 @@
-#include "layout/HeaderPlacement.h"
-#include "theme/Fonts.h"
-#include "theme/Panels.h"
+#include "toolkit/layout/HeaderPlacement.h"
+#include "toolkit/theme/Fonts.h"
+#include "toolkit/theme/Panels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "layout/LayoutPainter.h"
-#include "EditorLayoutSpec.h"
-#include "PaintTesting.h"
-#include "layout/TitleBarText.h"
-#include "theme/Palette.h"
-#include "theme/Panels.h"
+#include "toolkit/layout/LayoutPainter.h"
+#include "editor/layout/EditorLayoutSpec.h"
+#include "tests/toolkit/PaintTesting.h"
+#include "toolkit/layout/TitleBarText.h"
+#include "toolkit/theme/Palette.h"
+#include "toolkit/theme/Panels.h"
 
 #include <gtest/gtest.h>
 

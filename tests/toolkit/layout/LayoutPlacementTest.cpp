@@ -1,11 +1,11 @@
-#include "layout/LayoutPlacement.h"
-#include "EditorLayoutSpec.h"
-#include "layout/TitleBarText.h"
-#include "properties/ComponentProperties.h"
-#include "theme/Fonts.h"
-#include "theme/Palette.h"
+#include "toolkit/layout/LayoutPlacement.h"
+#include "editor/layout/EditorLayoutSpec.h"
+#include "toolkit/layout/TitleBarText.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Fonts.h"
+#include "toolkit/theme/Palette.h"
 
-#include <StubProcessor.h>
+#include "testsupport/stubs/StubProcessor.h"
 
 #include <gtest/gtest.h>
 

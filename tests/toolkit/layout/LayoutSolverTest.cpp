@@ -1,5 +1,5 @@
-#include "layout/LayoutSolver.h"
-#include "EditorLayoutSpec.h"
+#include "toolkit/layout/LayoutSolver.h"
+#include "editor/layout/EditorLayoutSpec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "LafRig.h"
-#include "lookandfeel/ButtonPainter.h"
-#include "lookandfeel/ComboBoxPainter.h"
-#include "lookandfeel/SliderPainter.h"
+#include "tests/toolkit/lookandfeel/LafRig.h"
+#include "toolkit/lookandfeel/ButtonPainter.h"
+#include "toolkit/lookandfeel/ComboBoxPainter.h"
+#include "toolkit/lookandfeel/SliderPainter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "LafRig.h"
-#include "lookandfeel/ButtonPainter.h"
-#include "theme/Theme.h"
+#include "tests/toolkit/lookandfeel/LafRig.h"
+#include "toolkit/lookandfeel/ButtonPainter.h"
+#include "toolkit/theme/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "LafRig.h"
-#include "lookandfeel/ComboBoxPainter.h"
-#include "theme/Theme.h"
+#include "tests/toolkit/lookandfeel/LafRig.h"
+#include "toolkit/lookandfeel/ComboBoxPainter.h"
+#include "toolkit/theme/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "LafRig.h"
-#include "theme/Theme.h"
+#include "tests/toolkit/lookandfeel/LafRig.h"
+#include "toolkit/theme/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaintTesting.h"
+#include "tests/toolkit/PaintTesting.h"
 
 #include <gtest/gtest.h>
 

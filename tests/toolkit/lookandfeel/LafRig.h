@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LafProbe.h"
-#include "lookandfeel/LookAndFeel.h"
+#include "tests/toolkit/lookandfeel/LafProbe.h"
+#include "toolkit/lookandfeel/LookAndFeel.h"
 
 // A parent component with the look-and-feel installed, so that controls
 // added to it find the colour table as they do inside an editor.

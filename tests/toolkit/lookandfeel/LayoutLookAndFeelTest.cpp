@@ -1,6 +1,6 @@
-#include "lookandfeel/LayoutLookAndFeel.h"
-#include "LafProbe.h"
-#include "theme/Theme.h"
+#include "toolkit/lookandfeel/LayoutLookAndFeel.h"
+#include "tests/toolkit/lookandfeel/LafProbe.h"
+#include "toolkit/theme/Theme.h"
 
 #include <gtest/gtest.h>
 

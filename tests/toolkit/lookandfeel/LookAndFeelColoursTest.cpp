@@ -1,5 +1,5 @@
-#include "lookandfeel/LookAndFeel.h"
-#include "theme/Theme.h"
+#include "toolkit/lookandfeel/LookAndFeel.h"
+#include "toolkit/theme/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "lookandfeel/LookAndFeel.h"
-#include "properties/ComponentProperties.h"
-#include "theme/Theme.h"
+#include "toolkit/lookandfeel/LookAndFeel.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "LafRig.h"
-#include "knob/KnobPainter.h"
-#include "knob/KnobWithLabel.h"
-#include "lookandfeel/SliderPainter.h"
-#include "theme/Theme.h"
+#include "tests/toolkit/lookandfeel/LafRig.h"
+#include "toolkit/knob/KnobPainter.h"
+#include "toolkit/knob/KnobWithLabel.h"
+#include "toolkit/lookandfeel/SliderPainter.h"
+#include "toolkit/theme/Theme.h"
 
 #include <gtest/gtest.h>
 

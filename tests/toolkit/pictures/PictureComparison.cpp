@@ -1,4 +1,4 @@
-#include "PictureComparison.h"
+#include "tests/toolkit/pictures/PictureComparison.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "PictureComparison.h"
+#include "tests/toolkit/pictures/PictureComparison.h"
 
-#include "knob/KnobPainter.h"
-#include "theme/Theme.h"
+#include "toolkit/knob/KnobPainter.h"
+#include "toolkit/theme/Theme.h"
 
 #include <gtest/gtest.h>
 

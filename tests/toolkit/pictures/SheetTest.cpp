@@ -1,6 +1,6 @@
-#include "PictureComparison.h"
-#include "PictureFiles.h"
-#include "ToolkitSheet.h"
+#include "tests/toolkit/pictures/PictureComparison.h"
+#include "testsupport/sheet/PictureFiles.h"
+#include "testsupport/sheet/ToolkitSheet.h"
 
 #include <gtest/gtest.h>
 

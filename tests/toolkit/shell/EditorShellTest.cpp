@@ -1,9 +1,9 @@
-#include "EditorLayoutSpec.h"
-#include "ShellTestSupport.h"
-#include "layout/LayoutPlacement.h"
-#include "layout/TitleBarText.h"
-#include "properties/ComponentProperties.h"
-#include "theme/Theme.h"
+#include "editor/layout/EditorLayoutSpec.h"
+#include "testsupport/sheet/ShellTestSupport.h"
+#include "toolkit/layout/LayoutPlacement.h"
+#include "toolkit/layout/TitleBarText.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "shell/SectionDice.h"
-#include "EditorLayoutSpec.h"
-#include "help/HelpText.h"
-#include "layout/LayoutPlacement.h"
-#include "layout/TitleBarText.h"
-#include "properties/ComponentProperties.h"
-#include "shell/EditorShell.h"
+#include "toolkit/shell/SectionDice.h"
+#include "editor/layout/EditorLayoutSpec.h"
+#include "toolkit/help/HelpText.h"
+#include "toolkit/layout/LayoutPlacement.h"
+#include "toolkit/layout/TitleBarText.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/shell/EditorShell.h"
 
 #include <gtest/gtest.h>
 

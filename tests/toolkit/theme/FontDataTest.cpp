@@ -1,5 +1,5 @@
-#include "theme/FontData.h"
-#include "theme/Fonts.h"
+#include "toolkit/theme/FontData.h"
+#include "toolkit/theme/Fonts.h"
 
 #include <QvFonts.h>
 

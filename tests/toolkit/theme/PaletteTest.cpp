@@ -1,4 +1,4 @@
-#include "theme/Theme.h"
+#include "toolkit/theme/Theme.h"
 
 #include <gtest/gtest.h>
 

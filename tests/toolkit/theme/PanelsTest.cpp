@@ -1,6 +1,6 @@
-#include "theme/Panels.h"
-#include "theme/Fonts.h"
-#include "theme/Palette.h"
+#include "toolkit/theme/Panels.h"
+#include "toolkit/theme/Fonts.h"
+#include "toolkit/theme/Palette.h"
 
 #include <gtest/gtest.h>
 

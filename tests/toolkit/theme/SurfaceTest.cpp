@@ -1,5 +1,5 @@
-#include "properties/ComponentProperties.h"
-#include "theme/Theme.h"
+#include "toolkit/properties/ComponentProperties.h"
+#include "toolkit/theme/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "vary/VarySlider.h"
-#include "vary/VaryBinding.h"
+#include "toolkit/vary/VarySlider.h"
+#include "toolkit/vary/VaryBinding.h"
 
-#include "StubProcessor.h"
+#include "testsupport/stubs/StubProcessor.h"
 
 #include <gtest/gtest.h>
 

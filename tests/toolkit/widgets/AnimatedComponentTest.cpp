@@ -1,4 +1,4 @@
-#include "widgets/AnimatedComponent.h"
+#include "toolkit/widgets/AnimatedComponent.h"
 
 #include <gtest/gtest.h>
 

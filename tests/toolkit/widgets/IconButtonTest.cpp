@@ -1,6 +1,6 @@
-#include "widgets/IconButton.h"
+#include "toolkit/widgets/IconButton.h"
 
-#include "PaintTesting.h"
+#include "tests/toolkit/PaintTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "VaryModel.h"
+#include "vary/VaryModel.h"
 
-#include "TempoSteps.h"
+#include "tempo/TempoSteps.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "TempoSteps.h"
+#include "tempo/TempoSteps.h"
 
 #include <cmath>
 

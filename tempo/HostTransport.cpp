@@ -1,4 +1,4 @@
-#include "HostTransport.h"
+#include "tempo/HostTransport.h"
 
 #include <cmath>
 

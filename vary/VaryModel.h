@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HostTransport.h"
-#include "SongClock.h"
+#include "tempo/HostTransport.h"
+#include "tempo/SongClock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
