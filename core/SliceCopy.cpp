@@ -5,9 +5,6 @@
 
 namespace
 {
-// The most slices a capture window holds.
-constexpr int maxSlicesPerWindow = 16;
-
 void copyRun (const std::atomic<float>* source, float* destination, int count) noexcept
 {
     for (int j = 0; j < count; ++j)
@@ -31,7 +28,7 @@ bool SliceEngine::copySlice (int index, juce::AudioBuffer<float>& destination, d
     const auto count = uiSliceCount.load();
     const auto start = uiCaptureStart.load();
 
-    if (length < 1 || count < 1 || count > maxSlicesPerWindow || index < 0 || index >= count)
+    if (length < 1 || count < 1 || count > maxSliceCount || index < 0 || index >= count)
         return false;
 
     // Our own reference keeps the ring alive while we copy, whatever

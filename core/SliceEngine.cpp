@@ -234,7 +234,7 @@ bool holdsSound (const float* samples, int count) noexcept
 
 void SliceEngine::startSlice (const SliceSettings& settings, int64_t step, bool newWindow) noexcept
 {
-    const auto newSliceCount = juce::jlimit (1, 16, settings.sliceCount);
+    const auto newSliceCount = juce::jlimit (1, maxSliceCount, settings.sliceCount);
     const auto newSliceLength =
         slicer::sliceLengthFor (bpm, sampleRate, settings.lengthBeats, settings.freqBeats, newSliceCount, ringLength);
     const auto sliceInOrder = (int) slicer::wrapIndex (step, newSliceCount);

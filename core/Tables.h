@@ -5,10 +5,12 @@
 #include <array>
 
 #include "common/effects/EffectTable.h"
+#include "common/parameters/SliceCountTable.h"
 
 // Constants shared by the processor, the slice engine and the editor. The nine
 // effects (EffectTable.h) give each effect its index, its bit in FxFlags and
-// its two parameters (ParameterIds.h).
+// its two parameters (ParameterIds.h); the slice counts and the largest of
+// them come from SliceCountTable.h.
 
 // Bit i stands for fxIds[i]; bits 9 and above are always 0.
 using FxFlags = int;
@@ -32,9 +34,9 @@ enum FxIndex
 extern const juce::StringArray divisionChoices;
 inline constexpr std::array<double, 8> divisionBeats { 0.125, 0.25, 1.0 / 3.0, 0.5, 2.0 / 3.0, 1.0, 2.0, 4.0 };
 
-// Slice-count choices and the counts they stand for.
+// Slice-count choices, parallel to the counts they stand for (sliceCounts,
+// SliceCountTable.h).
 extern const juce::StringArray sliceChoices;
-inline constexpr std::array<int, 7> sliceCounts { 2, 3, 4, 6, 8, 12, 16 };
 
 // Boolean property of the parameter state that travels with the saved state.
 extern const juce::Identifier darkThemeId;

@@ -2,6 +2,7 @@
 
 #include "editor/EditorLimits.h"
 
+#include "common/parameters/SliceCountTable.h"
 #include "core/TesselProcessor.h"
 #include "toolkit/help/HelpText.h"
 #include "toolkit/theme/Palette.h"
@@ -128,7 +129,7 @@ SliceStrip::Geometry SliceStrip::geometry() const noexcept
 void SliceStrip::readPeaks()
 {
     auto& engine = processorRef.engine;
-    const auto columns = juce::jlimit (1, 16, engine.uiSliceCount.load());
+    const auto columns = juce::jlimit (1, maxSliceCount, engine.uiSliceCount.load());
     nextPeaks.resize ((size_t) columns);
 
     // The store keeps its peaks alive while this reads them, whatever a

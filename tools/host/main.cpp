@@ -4,6 +4,7 @@
 // row of its own with its help and what it sets. JUCE's ConsoleApplication
 // finds the command by its first word and turns every refusal into
 // "ondrel-host: MESSAGE" on the error stream and exit code 1.
+#include "common/parameters/SliceCountTable.h"
 #include "tools/host/Commands.h"
 #include "tools/host/EditorWindow.h"
 #include "tools/host/HostedParameters.h"
@@ -320,8 +321,7 @@ const Command allCommands[] = {
       {
           ExportSliceOptions options;
           options.render = in.given.render;
-          // A capture window holds at most 16 slices.
-          options.sliceNumber = wholeNumberIn (in.words[1], 1, 16, "SLICE");
+          options.sliceNumber = wholeNumberIn (in.words[1], 1, maxSliceCount, "SLICE");
           options.render.input = fileArgument (in.words[0]);
           return runExportSlice (in.bundle(), options);
       } },
