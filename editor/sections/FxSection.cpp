@@ -2,6 +2,7 @@
 
 #include "core/ParameterIds.h"
 #include "core/TesselProcessor.h"
+#include "toolkit/knob/KnobGeometry.h"
 #include "toolkit/layout/LayoutPlacement.h"
 #include "toolkit/lookandfeel/LookAndFeel.h"
 #include "toolkit/properties/ComponentProperties.h"
@@ -10,8 +11,14 @@
 
 namespace
 {
-// The chance knobs are medium knobs in the effect columns' 64 px cells.
-constexpr qv::KnobGeometry chanceGeometry { 46.0f, 64.0f, 90.0f, 4.0f, 53.0f, 14.0f, 70.0f, 17.0f };
+// The chance knobs are medium knobs in the effect columns' cells, which are
+// as wide as a small knob's (the columns' rows have small span units).
+constexpr qv::KnobGeometry chanceGeometry() noexcept
+{
+    auto geometry = qv::knobGeometry (qv::KnobRole::medium);
+    geometry.cellWidth = qv::knobGeometry (qv::KnobRole::small).cellWidth;
+    return geometry;
+}
 } // namespace
 
 FxRow::FxRow() : chance ("Chance", qv::KnobRole::small), amount ("Intensity", qv::KnobRole::small) {}
@@ -41,7 +48,7 @@ void FxSection::attachControls()
     {
         auto& row = fxRows[(size_t) i];
         row.chance.setRole (qv::KnobRole::medium);
-        row.chance.geometry = chanceGeometry;
+        row.chance.geometry = chanceGeometry();
         row.chance.resized();
         row.chance.repaint();
         attachKnob (row.chance, fxChanceId (i), row.chanceAttachment);
