@@ -481,14 +481,7 @@ TEST (EffectHeard, ReverbSendAddsTheSharedReverbOfTheVoices)
     std::fill (right.begin(), right.begin() + windowSamples, 0.0f);
 
     juce::Reverb reverb;
-    juce::Reverb::Parameters parameters;
-    parameters.roomSize = 0.82f;
-    parameters.damping = 0.45f;
-    parameters.wetLevel = 0.33f;
-    parameters.dryLevel = 0.0f;
-    parameters.width = 1.0f;
-    parameters.freezeMode = 0.0f;
-    reverb.setParameters (parameters);
+    reverb.setParameters (SliceEngine::reverbParameters());
     reverb.setSampleRate (rate);
     reverb.reset();
 
