@@ -35,7 +35,7 @@ extern const juce::StringArray divisionChoices;
 inline constexpr std::array<double, 8> divisionBeats { 0.125, 0.25, 1.0 / 3.0, 0.5, 2.0 / 3.0, 1.0, 2.0, 4.0 };
 
 // Slice-count choices, parallel to the counts they stand for (sliceCounts,
-// SliceCountTable.h).
+// SliceCountTable.h): each choice's text is its count.
 extern const juce::StringArray sliceChoices;
 
 // Boolean property of the parameter state that travels with the saved state.
