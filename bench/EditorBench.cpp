@@ -1,4 +1,6 @@
 #include "bench/EditorBench.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 
 #include "bench/BenchHarness.h"
 #include "core/TesselProcessor.h"
@@ -158,14 +160,14 @@ void stripFrame (benchmark::State& state)
     OpenWindow open (1.0f);
     open.editor->refresh();
     open.repaintDirty();
-    auto& engine = open.processor.engine;
-    engine.uiCurrentSlice.store (2);
+    auto& engine = ProcessorProbe::engine (open.processor);
+    EngineProbe::set (engine.uiCurrentSlice, 2);
     int64_t pixels = 0;
     float progress = 0.0f;
     for (auto _ : state)
     {
         progress = progress >= 1.0f ? 0.0f : progress + 0.01f;
-        engine.uiProgress.store (progress);
+        EngineProbe::set (engine.uiProgress, progress);
         open.editor->getSliceStrip().tick (1.0 / 60.0);
         pixels += open.repaintDirty();
     }

@@ -1,6 +1,8 @@
 #include "core/TesselProcessor.h"
 #include "editor/TesselEditor.h"
 #include "tests/toolkit/PaintTesting.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,7 @@ protected:
 
     void showFlags (int flags)
     {
-        processor.engine.uiFxFlags.store (flags);
+        EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, flags);
         editor->refresh();
     }
 

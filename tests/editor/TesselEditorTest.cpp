@@ -6,6 +6,8 @@
 #include "tests/ExpectedEditorLayout.h"
 #include "tests/ExpectedPresets.h"
 #include "tests/toolkit/PaintTesting.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 #include "toolkit/layout/LayoutPlacement.h"
 #include "toolkit/properties/ComponentProperties.h"
 #include "toolkit/theme/Fonts.h"
@@ -297,7 +299,7 @@ TEST_F (TesselEditorTest, HostProgramChangeIsShownAtTheNextRefreshWithoutApplyin
     // a second time would set it back.
     auto* mix = processor.apvts.getParameter (paramIds::mix);
     mix->setValueNotifyingHost (0.37f);
-    processor.vary.rateIndex.store (7);
+    processor.vary.setRateIndex (7);
 
     editor->refresh();
     EXPECT_EQ (editor->getPresetBox().getSelectedId(), 4);
@@ -320,7 +322,7 @@ TEST_F (TesselEditorTest, EffectLabelsAreLitInTheirColoursFromTheStatusFlags)
 
     for (const int mask : { -1, 0, fxFlag (fxPan) | fxFlag (fxCrush), fxFlag (fxDouble) })
     {
-        processor.engine.uiFxFlags.store (mask);
+        EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, mask);
         editor->refresh();
         ASSERT_EQ (editor->getBadgeMask(), mask);
         const auto image = paintWindow (*editor);
@@ -364,7 +366,7 @@ TEST_F (TesselEditorTest, CachedLayersMatchALayerByLayerPaintForEveryBadgeMask)
         for (const int mask : masks)
         {
             SCOPED_TRACE (size.toString() + " x" + juce::String (physicalScale) + " mask " + juce::String (mask));
-            processor.engine.uiFxFlags.store (mask);
+            EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, mask);
             editor->refresh();
 
             const auto width = juce::roundToInt ((float) size.x * physicalScale);
@@ -573,7 +575,7 @@ TEST_F (TesselEditorTest, AChoiceOnItsWayWinsOverAChangeBehindTheBox)
     EXPECT_EQ (applied.count, 2);
 
     editor->getVaryRateBox().setSelectedId (4);
-    processor.vary.rateIndex.store (9);
+    processor.vary.setRateIndex (9);
     editor->refresh();
     deliverAsyncMessages();
     editor->refresh();
@@ -598,7 +600,7 @@ TEST_F (TesselEditorTest, RefreshFollowsLockVaryRateAndProgram)
     editor->refresh();
     EXPECT_TRUE (editor->getLengthBox().isEnabled());
 
-    processor.vary.rateIndex.store (5);
+    processor.vary.setRateIndex (5);
     editor->refresh();
     EXPECT_EQ (editor->getVaryRateBox().getSelectedId(), 6);
 
@@ -610,11 +612,11 @@ TEST_F (TesselEditorTest, RefreshFollowsLockVaryRateAndProgram)
 
 TEST_F (TesselEditorTest, BadgesFollowTheEnginesEffectFlags)
 {
-    EXPECT_EQ (editor->getBadgeMask(), processor.engine.uiFxFlags.load());
-    processor.engine.uiFxFlags.store (fxFlag (fxTape) | fxFlag (fxPan));
+    EXPECT_EQ (editor->getBadgeMask(), processor.getEngine().uiFxFlags.load());
+    EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, fxFlag (fxTape) | fxFlag (fxPan));
     editor->refresh();
     EXPECT_EQ (editor->getBadgeMask(), fxFlag (fxTape) | fxFlag (fxPan));
-    processor.engine.uiFxFlags.store (0);
+    EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, 0);
     editor->refresh();
     EXPECT_EQ (editor->getBadgeMask(), 0);
 }
