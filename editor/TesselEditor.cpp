@@ -92,15 +92,6 @@ TesselEditor::~TesselEditor()
     stopTimer();
 }
 
-qv::KnobWithLabel& TesselEditor::getKnob (const juce::String& parameterId) noexcept
-{
-    if (auto* knob = output.findKnob (parameterId))
-        return *knob;
-    if (auto* knob = fx.findKnob (parameterId))
-        return *knob;
-    return order.getRandomKnob();
-}
-
 void TesselEditor::stepPreset (int delta)
 {
     const auto count = processorRef.getNumPrograms();

@@ -1,6 +1,7 @@
 #include "core/TesselProcessor.h"
 #include "editor/TesselEditor.h"
 #include "tests/toolkit/PaintTesting.h"
+#include "testsupport/EditorProbe.h"
 #include "testsupport/EngineProbe.h"
 #include "testsupport/ProcessorProbe.h"
 
@@ -70,7 +71,7 @@ protected:
     void showFlags (int flags)
     {
         EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, flags);
-        editor->refresh();
+        EditorProbe::refresh (*editor);
     }
 
     juce::Image paintEverything() const
@@ -190,7 +191,7 @@ TEST_F (EditorRepaintTest, UnchangedFlagsRepaintNothing)
     showFlags (fxFlag (fxTape));
     recorder->clear();
     for (int i = 0; i < 3; ++i)
-        editor->refresh();
+        EditorProbe::refresh (*editor);
     EXPECT_FALSE (recorder->everything);
     EXPECT_TRUE (recorder->areas.isEmpty()) << recorder->areas.getBounds().toString();
 }

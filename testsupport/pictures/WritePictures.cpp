@@ -1,6 +1,7 @@
 #include "core/TesselProcessor.h"
 #include "editor/SliceStrip.h"
 #include "editor/TesselEditor.h"
+#include "testsupport/EditorProbe.h"
 #include "testsupport/EngineProbe.h"
 #include "testsupport/ProcessorProbe.h"
 #include "testsupport/sheet/PictureFiles.h"
@@ -168,12 +169,12 @@ void writeEditor (Pictures& pictures)
     EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, fxFlag (fxStretch) | fxFlag (fxTape));
     EngineProbe::set (ProcessorProbe::engine (processor).uiCurrentSlice, 2);
     EngineProbe::set (ProcessorProbe::engine (processor).uiProgress, 0.4f);
-    editor.refresh();
+    EditorProbe::refresh (editor);
 
     for (const int k : { 1, 2 })
     {
         editor.setSize (824 * k, 456 * k);
-        editor.getSliceStrip().tick (0.0);
+        EditorProbe::sliceStrip (editor).tick (0.0);
         pictures.write (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f),
                         "editor@" + juce::String (k) + "x");
     }
