@@ -1,4 +1,6 @@
 #include "bench/BenchCases.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 
 #include "bench/BenchExport.h"
 #include "testsupport/AllocationCounter.h"
@@ -126,11 +128,11 @@ struct EngineSnapshot
     int activeVoices = 0;
 };
 
-EngineSnapshot snapshotOf (const SliceEngine& engine) noexcept
+EngineSnapshot snapshotOf (SliceEngine& engine) noexcept
 {
     EngineSnapshot snapshot;
     snapshot.fxFlags = engine.uiFxFlags.load();
-    for (const auto& voice : engine.voices)
+    for (const auto& voice : EngineProbe::voices (engine))
         snapshot.activeVoices += voice.active ? 1 : 0;
     return snapshot;
 }
@@ -210,7 +212,7 @@ void runCase (benchmark::State& state, const CaseSetup& setup, const StereoSigna
             instance->finishBlock();
         }
 
-        marker = captureMarker (instance->processor->engine);
+        marker = captureMarker (instance->processor->getEngine());
         instance->load (signal, frame);
         firstBeat = instance->playHead.ppq();
     };
@@ -219,9 +221,9 @@ void runCase (benchmark::State& state, const CaseSetup& setup, const StereoSigna
     {
         if (pass == 0)
         {
-            const auto newMarker = captureMarker (instance->processor->engine);
+            const auto newMarker = captureMarker (instance->processor->getEngine());
             captureBlocks.push_back (newMarker != marker ? 1 : 0);
-            snapshots.push_back (snapshotOf (instance->processor->engine));
+            snapshots.push_back (snapshotOf (ProcessorProbe::engine (*instance->processor)));
             marker = newMarker;
             stepBlocks.push_back (blockStartsStep (firstBeat, blockBeats, step) ? 1 : 0);
         }

@@ -1,4 +1,5 @@
 #include "bench/BenchExport.h"
+#include "testsupport/EngineProbe.h"
 
 #include "bench/BenchHarness.h"
 #include "core/SliceExport.h"
@@ -24,13 +25,14 @@ struct LongestSlice
         engine.prepare (rate, blockSize);
         juce::Random random (17);
         for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < engine.ringLength; ++i)
-                engine.history[channel][i].store (0.9f * (2.0f * random.nextFloat() - 1.0f), std::memory_order_relaxed);
+            for (int i = 0; i < EngineProbe::ringLength (engine); ++i)
+                EngineProbe::history (engine, channel)[i].store (0.9f * (2.0f * random.nextFloat() - 1.0f),
+                                                                 std::memory_order_relaxed);
 
-        length = engine.ringLength / 2;
-        engine.uiCaptureStart.exchange (length / 3);
-        engine.uiSliceLength.exchange (length);
-        engine.uiSliceCount.exchange (2);
+        length = EngineProbe::ringLength (engine) / 2;
+        EngineProbe::set (engine.uiCaptureStart, length / 3);
+        EngineProbe::set (engine.uiSliceLength, length);
+        EngineProbe::set (engine.uiSliceCount, 2);
     }
 
     static constexpr int index = 1;

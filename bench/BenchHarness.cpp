@@ -1,4 +1,6 @@
 #include "bench/BenchHarness.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 
 #include "core/FactoryPresets.h"
 
@@ -89,7 +91,7 @@ void Instance::prepare (double rate)
     // As a host does: the rate and block size first, then the preparation.
     processor->setRateAndBufferSizeDetails (rate, blockSize);
     processor->prepareToPlay (rate, blockSize);
-    processor->engine.sliceRandom.setSeed (sliceSeed);
+    EngineProbe::sliceRandom (ProcessorProbe::engine (*processor)).setSeed (sliceSeed);
     processor->vary.setSeed (varySeed);
 }
 

@@ -1,4 +1,7 @@
 #include "bench/EditorBench.h"
+#include "testsupport/EditorProbe.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 
 #include "bench/BenchHarness.h"
 #include "core/TesselProcessor.h"
@@ -156,22 +159,22 @@ void fullRepaint (benchmark::State& state)
 void stripFrame (benchmark::State& state)
 {
     OpenWindow open (1.0f);
-    open.editor->refresh();
+    EditorProbe::refresh (*open.editor);
     open.repaintDirty();
-    auto& engine = open.processor.engine;
-    engine.uiCurrentSlice.store (2);
+    auto& engine = ProcessorProbe::engine (open.processor);
+    EngineProbe::set (engine.uiCurrentSlice, 2);
     int64_t pixels = 0;
     float progress = 0.0f;
     for (auto _ : state)
     {
         progress = progress >= 1.0f ? 0.0f : progress + 0.01f;
-        engine.uiProgress.store (progress);
-        open.editor->getSliceStrip().tick (1.0 / 60.0);
+        EngineProbe::set (engine.uiProgress, progress);
+        EditorProbe::sliceStrip (*open.editor).tick (1.0 / 60.0);
         pixels += open.repaintDirty();
     }
     const auto windowPixels = (double) open.editor->getWidth() * open.editor->getHeight();
     const auto stripPixels =
-        (double) open.editor->getSliceStrip().getWidth() * open.editor->getSliceStrip().getHeight();
+        (double) EditorProbe::sliceStrip (*open.editor).getWidth() * EditorProbe::sliceStrip (*open.editor).getHeight();
     state.counters["repainted/window"] = (double) pixels / (double) state.iterations() / windowPixels;
     state.counters["repainted/strip"] = (double) pixels / (double) state.iterations() / stripPixels;
 }
@@ -205,9 +208,9 @@ public:
 
     void frame (double elapsedSeconds)
     {
-        open.editor->getSliceStrip().tick (1.0 / 60.0);
+        EditorProbe::sliceStrip (*open.editor).tick (1.0 / 60.0);
         if (due (elapsedSeconds, nextRefresh, 0.033))
-            open.editor->refresh();
+            EditorProbe::refresh (*open.editor);
         if (due (elapsedSeconds, nextVaryPoll, qv::VarySlider::pollIntervalMs * 0.001))
             for (auto* slider : varySliders)
                 slider->pollModel();

@@ -78,7 +78,7 @@ set(ONDREL_INCLUDE_RULES
     "plugin: plugin editor core toolkit vary tempo common"
     "tools/signals: tools/signals"
     "tools/host: tools/host tools/signals core/extension common"
-    "testsupport/sheet: testsupport editor/layout toolkit vary tempo common")
+    "testsupport/sheet: testsupport/sheet testsupport/stubs editor/layout toolkit vary tempo common")
 
 # Stops configuring when a source includes a layer its folder may not know.
 function(ondrel_check_includes)

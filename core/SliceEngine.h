@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/published/Published.h"
 #include "core/CaptureStore.h"
 #include "core/SliceVoice.h"
 #include "core/Tables.h"
@@ -29,12 +30,19 @@ struct SliceSettings
     std::array<float, numFx> amount {};
 };
 
+struct EngineProbe;
+
 // The whole signal state of the slicer. The processor owns one, prepares it on
 // the host's preparation thread and runs it on the audio thread; it knows
 // nothing of the host. The message thread only reads the published status
-// (the ui* atomics) and the capture store.
+// (the ui* values) and the capture store. Only the engine's own functions
+// write its state; tests reach it through EngineProbe (testsupport/).
 struct SliceEngine
 {
+    // A value of the status: loaded by any thread, stored by the engine alone.
+    template <typename T>
+    using Status = Published<T, SliceEngine, EngineProbe>;
+
     static constexpr int numVoices = sliceVoiceCount;
     static constexpr int64_t noStep = std::numeric_limits<int64_t>::min();
 
@@ -87,17 +95,19 @@ struct SliceEngine
     static juce::Reverb::Parameters reverbParameters() noexcept;
 
     // The status the message thread reads, published by the audio thread.
-    std::atomic<int> uiCaptureStart { 0 };
-    std::atomic<int> uiSliceLength { 0 };
-    std::atomic<int> uiSliceCount { 8 };
-    std::atomic<int> uiCurrentSlice { -1 };
-    std::atomic<int> uiFxFlags { 0 };
-    std::atomic<float> uiProgress { 0.0f };
+    Status<int> uiCaptureStart { 0 };
+    Status<int> uiSliceLength { 0 };
+    Status<int> uiSliceCount { 8 };
+    Status<int> uiCurrentSlice { -1 };
+    Status<int> uiFxFlags { 0 };
+    Status<float> uiProgress { 0.0f };
+
+private:
+    friend struct EngineProbe;
 
     // ---- Audio-thread state ----
     // Owned by prepare() and process(): no other thread touches it while the
-    // engine runs (readers have the status above and the capture store). It
-    // stays public so that the tests can check it and the bench can seed it.
+    // engine runs (readers have the status above and the capture store).
     double sampleRate = 44100.0;
     double bpm = tempo::defaultTempo;
     int maxBlockSize = 512;
@@ -129,7 +139,6 @@ struct SliceEngine
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> feedbackSmoother;
     // ---- end of audio-thread state ----
 
-private:
     // The steps of process(), on the audio thread.
     // newWindow captures whatever the cycle position (after a jump back).
     void startSlice (const SliceSettings& settings, int64_t step, bool newWindow) noexcept;

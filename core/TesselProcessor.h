@@ -75,8 +75,19 @@ public:
     // Offers a VST3 host the slice export (SliceExportExtension.h).
     int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override;
 
+    // The slice engine, for reading what it publishes: the status and the
+    // capture store. Only the processor prepares and runs it.
+    const SliceEngine& getEngine() const noexcept { return engine; }
+
+    // The vary model and the parameters are open to the editor: each guards
+    // what it holds behind its own functions (the model its ranges and rate,
+    // JUCE's parameter state its parameters, which tell the host).
     qv::vary::Model vary;
     juce::AudioProcessorValueTreeState apvts;
+
+private:
+    friend struct ProcessorProbe; // the tests' seam (testsupport/)
+
     SliceEngine engine;
 
     // The effects' parameters as the audio thread reads them.
@@ -87,7 +98,6 @@ public:
     std::atomic<int> currentProgram { 0 };
     juce::Random diceRandom;
 
-private:
     EditorFactory editorFactory;
 
     // A parameter read by the audio thread: the parameter itself, its vary

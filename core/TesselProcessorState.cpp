@@ -231,11 +231,11 @@ void TesselProcessor::getStateInformation (juce::MemoryBlock& destData)
         state.removeChild (stale, nullptr);
 
     juce::ValueTree varyTree (varyType);
-    for (size_t i = 0; i < (size_t) qv::vary::maxParameters && i < vary.parameters.size(); ++i)
+    for (int i = 0; i < qv::vary::maxParameters && i < vary.size(); ++i)
     {
-        const auto range = vary.ranges[i].load();
-        if (vary.parameters[i] != nullptr && range > 0.0f)
-            varyTree.setProperty (vary.parameters[i]->getParameterID(), (double) range, nullptr);
+        const auto range = vary.ranges[(size_t) i].load();
+        if (auto* parameter = vary.parameterAt (i); parameter != nullptr && range > 0.0f)
+            varyTree.setProperty (parameter->getParameterID(), (double) range, nullptr);
     }
 
     for (const auto& property : foreign)

@@ -128,7 +128,7 @@ SliceStrip::Geometry SliceStrip::geometry() const noexcept
 
 void SliceStrip::readPeaks()
 {
-    auto& engine = processorRef.engine;
+    const auto& engine = processorRef.getEngine();
     const auto columns = juce::jlimit (1, maxSliceCount, engine.uiSliceCount.load());
     nextPeaks.resize ((size_t) columns);
 
@@ -180,8 +180,8 @@ void SliceStrip::tick (double)
         waveformPieces.clear();
     }
 
-    const auto slice = processorRef.engine.uiCurrentSlice.load();
-    const auto progress = processorRef.engine.uiProgress.load();
+    const auto slice = processorRef.getEngine().uiCurrentSlice.load();
+    const auto progress = processorRef.getEngine().uiProgress.load();
     if (! peaksChanged && slice == shownSlice && progress == shownProgress)
         return;
 

@@ -92,15 +92,6 @@ TesselEditor::~TesselEditor()
     stopTimer();
 }
 
-qv::KnobWithLabel& TesselEditor::getKnob (const juce::String& parameterId) noexcept
-{
-    if (auto* knob = output.findKnob (parameterId))
-        return *knob;
-    if (auto* knob = fx.findKnob (parameterId))
-        return *knob;
-    return order.getRandomKnob();
-}
-
 void TesselEditor::stepPreset (int delta)
 {
     const auto count = processorRef.getNumPrograms();
@@ -126,7 +117,7 @@ void TesselEditor::takePresetChoice()
 
 void TesselEditor::takeVaryRateChoice()
 {
-    if (const auto id = varyRateBox.getSelectedId(); id > 0 && processorRef.vary.rateIndex.exchange (id - 1) != id - 1)
+    if (const auto id = varyRateBox.getSelectedId(); id > 0 && processorRef.vary.setRateIndex (id - 1))
         processorRef.savedStateEdited();
     varyRateMirror.show (processorRef.vary.rateIndex.load() + 1);
 }
@@ -160,7 +151,7 @@ void TesselEditor::timerCallback()
 
     fx.refreshHoverReadout();
 
-    if (const auto playingFlags = processorRef.engine.uiFxFlags.load(); playingFlags != fxBadgeMask)
+    if (const auto playingFlags = processorRef.getEngine().uiFxFlags.load(); playingFlags != fxBadgeMask)
     {
         const auto changed = playingFlags ^ fxBadgeMask;
         fxBadgeMask = playingFlags;

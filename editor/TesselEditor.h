@@ -28,6 +28,7 @@ class TesselProcessor;
 // resize and paints what lies below them. Every knob is bound to the vary
 // model; a 33 ms refresh follows what the processor changes by itself. The
 // editor reads the engine only through what it publishes. Message thread only.
+// Tests reach its controls through EditorProbe (testsupport/).
 class TesselEditor : public qv::EditorShell, private juce::Timer
 {
 public:
@@ -44,29 +45,15 @@ public:
     // The editor's declared layout, solved and adjusted.
     static qv::layout::Result buildLayout();
 
-    // The refresh, run by the timer; public so that a test can run it.
-    void refresh() { timerCallback(); }
+private:
+    friend struct EditorProbe; // the tests' seam (testsupport/)
 
-    // For tests and the host's own checks of what the window shows.
-    juce::ComboBox& getPresetBox() noexcept { return presetBox; }
-    juce::ComboBox& getVaryRateBox() noexcept { return varyRateBox; }
-    juce::ComboBox& getLengthBox() noexcept { return grid.getLengthBox(); }
-    juce::TextButton& getLockButton() noexcept { return grid.getLockButton(); }
-    juce::Button& getPreviousPresetButton() noexcept { return prevPresetButton; }
-    juce::Button& getNextPresetButton() noexcept { return nextPresetButton; }
-    juce::Label& getHoverLabel() noexcept { return fx.getHoverLabel(); }
-    SliceStrip& getSliceStrip() noexcept { return grid.getSliceStrip(); }
-    FxRow& getFxRow (int index) noexcept { return fx.getRow (index); }
-    qv::KnobWithLabel& getKnob (const juce::String& parameterId) noexcept;
-    int getBadgeMask() const noexcept { return fxBadgeMask; }
-    qv::layout::LookAndFeel& getEditorLookAndFeel() noexcept { return lookAndFeel; }
+    // The refresh, every 33 ms.
+    void timerCallback() override;
 
     // What paint draws, painted layer by layer with nothing cached, for tests
     // that hold the cached picture against it.
     void paintWithoutCache (juce::Graphics& g);
-
-private:
-    void timerCallback() override;
 
     void stepPreset (int delta);
     void takePresetChoice();

@@ -1,4 +1,5 @@
 #include "core/TesselProcessor.h"
+#include "testsupport/VaryProbe.h"
 
 #include <iostream>
 
@@ -65,8 +66,8 @@ int main (int argc, char** argv)
 
         // Every knob varied, at the program's own rate, and tweaked by hand.
         for (size_t i = 0; i < (size_t) processor.vary.size(); ++i)
-            processor.vary.ranges[i].store (0.05f * (float) (i % 11));
-        processor.vary.rateIndex.store ((program * 2) % (int) qv::vary::divisions().size());
+            VaryProbe::set (processor.vary.ranges[i], 0.05f * (float) (i % 11));
+        processor.vary.setRateIndex ((program * 2) % (int) qv::vary::divisions().size());
         processor.vary.countActive();
         processor.setParameterPlain ("smooth", 0.5f + 2.0f * (float) program);
         processor.setParameterPlain ("mix", 0.1f * (float) program);

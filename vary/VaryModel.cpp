@@ -84,6 +84,21 @@ void Model::countActive()
     activeCount.exchange (count);
 }
 
+void Model::setRange (int index, float range) noexcept
+{
+    if (index < 0 || index >= maxParameters || parameterAt (index) == nullptr)
+        return;
+
+    const auto clamped = clampRange (range);
+    const auto old = ranges[(size_t) index].exchange (clamped);
+
+    // The clock runs only while something varies.
+    if ((old > 0.0f) != (clamped > 0.0f))
+        countActive();
+}
+
+bool Model::setRateIndex (int index) noexcept { return rateIndex.exchange (index) != index; }
+
 uint32_t Model::nextRandom()
 {
     auto s = rngState;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/published/Published.h"
 #include "tempo/HostTransport.h"
 #include "tempo/SongClock.h"
 
@@ -9,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 #include <vector>
+
+struct VaryProbe;
 
 namespace qv::vary
 {
@@ -36,16 +39,33 @@ inline constexpr int defaultRateIndex = 13; // "1/1"
 // Threads: attach() runs once on the message thread before audio starts.
 // advance() and apply() run on the audio thread, which alone owns the plain
 // arrays. ranges, liveOffsets, rateIndex and activeCount are atomics shared with
-// the message thread (restore(), countActive(), the knobs, the editor); nothing
-// here locks or allocates after attach().
+// the message thread (restore(), countActive(), setRange(), setRateIndex(), the
+// knobs, the editor); every thread may read them, only the model's functions
+// write them. Nothing here locks or allocates after attach(). Tests reach the
+// rest through VaryProbe (testsupport/).
 class Model
 {
 public:
+    // A value shared with other threads: loaded by any, stored by the model.
+    template <typename T>
+    using Shared = Published<T, Model, ::VaryProbe>;
+
     Model();
 
     void attach (juce::AudioProcessor& processor);
     int indexOf (const juce::String& parameterId) const;
     void countActive();
+
+    // Clamps the range to 0..0.5 (clampRange) and stores it, recounting the
+    // varied parameters when the range crosses zero. Ignored for a parameter
+    // that cannot vary (a bool or choice) or an index outside the list.
+    // Message thread.
+    void setRange (int index, float range) noexcept;
+
+    // Sets the vary rate, an index into divisions(); the clock clamps it to
+    // the table where it reads it. Returns whether the rate changed. Message
+    // thread.
+    bool setRateIndex (int index) noexcept;
 
     void advance (double processorSampleRate, const tempo::HostTransport& transport, int numSamples);
     float apply (int index, float plainValue, const std::array<float, maxParameters>& offsetValues) const;
@@ -60,14 +80,30 @@ public:
     bool isDetached() const noexcept { return detached; }
     int size() const noexcept { return (int) parameters.size(); }
 
-    std::atomic<int> rateIndex { defaultRateIndex };
+    // Entry index of the list: the parameter it varies, null for one that
+    // cannot vary or an index outside the list.
+    juce::RangedAudioParameter* parameterAt (int index) const noexcept
+    {
+        return index >= 0 && index < size() ? parameters[(size_t) index] : nullptr;
+    }
+
+    Shared<int> rateIndex { defaultRateIndex };
+    std::array<Shared<float>, maxParameters> ranges {};
+    std::array<Shared<float>, maxParameters> liveOffsets {};
+    Shared<int> activeCount { 0 };
+
+private:
+    friend struct ::VaryProbe;
+
+    void drawTargets();
+    void publishOffsets();
+    uint32_t nextRandom();
+
+    // Written by attach() alone.
     std::vector<juce::RangedAudioParameter*> parameters;
     juce::BigInteger integerMask;
-    std::array<std::atomic<float>, maxParameters> ranges {};
-    std::array<std::atomic<float>, maxParameters> liveOffsets {};
-    std::atomic<int> activeCount { 0 };
 
-    // Audio-thread state, public so that tests can observe the clock.
+    // Audio-thread state.
     std::array<float, maxParameters> offsets {};
     uint32_t rngState = 0;
     double sampleRate = 48000.0;
@@ -78,11 +114,6 @@ public:
     std::array<float, maxParameters> fromOffsets {};
     std::array<float, maxParameters> targetOffsets {};
     double lastSampleRate = 0.0;
-
-private:
-    void drawTargets();
-    void publishOffsets();
-    uint32_t nextRandom();
 
     bool detached = true;
 };

@@ -1,4 +1,6 @@
 #include "testsupport/AllocationCounter.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 
 #include "core/TesselProcessor.h"
 
@@ -34,10 +36,9 @@ TEST (RealTime, ProcessBlockAllocatesNothingAndTakesNoLock)
     processor.setParameterPlain ("slices", 2.0f);
 
     for (int i = 0; i < processor.vary.size(); ++i)
-        if (processor.vary.parameters[(size_t) i] != nullptr)
-            processor.vary.ranges[(size_t) i].store (0.4f);
-    processor.vary.countActive();
-    processor.vary.rateIndex.store (0); // "1/64": the vary clock steps often
+        if (processor.vary.parameterAt (i) != nullptr)
+            processor.vary.setRange (i, 0.4f);
+    processor.vary.setRateIndex (0); // "1/64": the vary clock steps often
     ASSERT_GT (processor.vary.activeCount.load(), 0);
 
     ScriptedPlayHead head;
@@ -86,8 +87,8 @@ TEST (RealTime, ProcessBlockAllocatesNothingAndTakesNoLock)
     }
 
     // The engine did work: slices were captured and played.
-    EXPECT_GT (processor.engine.uiSliceLength.load(), 0);
-    EXPECT_NE (processor.engine.currentStep, SliceEngine::noStep);
+    EXPECT_GT (processor.getEngine().uiSliceLength.load(), 0);
+    EXPECT_NE (EngineProbe::currentStep (ProcessorProbe::engine (processor)), SliceEngine::noStep);
     processor.setPlayHead (nullptr);
 }
 

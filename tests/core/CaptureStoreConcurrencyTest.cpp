@@ -1,4 +1,5 @@
 #include "core/TesselProcessor.h"
+#include "testsupport/ProcessorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST (CaptureStoreConcurrency, ReaderSurvivesRepeatedPreparesAtChangingRates)
     TesselProcessor processor;
     processor.prepareToPlay (44100.0, 512);
 
-    StoreReader reader (processor.engine);
+    StoreReader reader (ProcessorProbe::engine (processor));
     std::thread readerThread ([&reader] { reader.run(); });
     std::thread secondReader ([&reader] { reader.run(); });
 
@@ -93,7 +94,7 @@ TEST (CaptureStoreConcurrency, ReaderSurvivesRepeatedPreparesAtChangingRates)
     EXPECT_GT (reader.reads.load(), 0);
     EXPECT_EQ (reader.inconsistent.load(), 0);
 
-    const auto store = processor.engine.getCaptureStore();
+    const auto store = processor.getEngine().getCaptureStore();
     ASSERT_NE (store, nullptr);
     EXPECT_EQ (store->getRingLength(), SliceEngine::ringLengthFor (rates[23 % std::size (rates)]));
 }
@@ -102,7 +103,7 @@ TEST (CaptureStoreConcurrency, HeldStoreOutlivesEveryLaterPrepare)
 {
     TesselProcessor processor;
     processor.prepareToPlay (48000.0, 512);
-    const auto held = processor.engine.getCaptureStore();
+    const auto held = processor.getEngine().getCaptureStore();
     ASSERT_NE (held, nullptr);
     const auto length = held->getRingLength();
 
@@ -127,6 +128,6 @@ TEST (CaptureStoreConcurrency, HeldStoreOutlivesEveryLaterPrepare)
     EXPECT_EQ (held->getRingLength(), length);
     EXPECT_EQ (held->getSampleRate(), 48000.0);
     EXPECT_EQ (held->sample (1, length - 1), 0.0f);
-    EXPECT_NE (processor.engine.getCaptureStore(), held);
+    EXPECT_NE (processor.getEngine().getCaptureStore(), held);
     EXPECT_EQ (held.use_count(), 1) << "only the reader keeps the old store alive";
 }

@@ -1,4 +1,5 @@
 #include "tests/core/EngineRig.h"
+#include "testsupport/EngineProbe.h"
 
 #include "core/EffectRoll.h"
 
@@ -244,7 +245,7 @@ struct HeardRun
     {
         engine = std::make_unique<SliceEngine>();
         EXPECT_TRUE (engine->prepare (sampleRate, 512));
-        engine->sliceRandom.setSeed (seed);
+        EngineProbe::sliceRandom (*engine).setSeed (seed);
         auto settings = plainSettings (sampleRate);
         if (effect >= 0)
         {

@@ -1,4 +1,6 @@
 #include "core/TesselProcessor.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -80,14 +82,14 @@ TEST (EnginePrepare, SizesTheRingPeaksAndBuffersForTheSampleRate)
     for (const auto& c : cases)
     {
         TesselProcessor processor;
-        EXPECT_EQ (processor.engine.getCaptureStore(), nullptr);
+        EXPECT_EQ (processor.getEngine().getCaptureStore(), nullptr);
         processor.prepareToPlay (c.rate, 512);
-        auto& engine = processor.engine;
+        auto& engine = ProcessorProbe::engine (processor);
 
         ASSERT_TRUE (engine.isPrepared()) << c.rate;
-        EXPECT_EQ (engine.sampleRate, c.rate);
-        EXPECT_EQ (engine.ringLength, c.ring) << c.rate;
-        EXPECT_EQ (engine.peakCount, c.peaks) << c.rate;
+        EXPECT_EQ (EngineProbe::sampleRate (engine), c.rate);
+        EXPECT_EQ (EngineProbe::ringLength (engine), c.ring) << c.rate;
+        EXPECT_EQ (EngineProbe::peakCount (engine), c.peaks) << c.rate;
         EXPECT_EQ (SliceEngine::ringLengthFor (c.rate), c.ring) << c.rate;
 
         const auto store = engine.getCaptureStore();
@@ -97,17 +99,18 @@ TEST (EnginePrepare, SizesTheRingPeaksAndBuffersForTheSampleRate)
         EXPECT_EQ (store->getSampleRate(), c.rate);
         EXPECT_TRUE (ringAndPeaksSilent (*store)) << c.rate;
 
-        EXPECT_EQ (engine.maxBlockSize, 512);
-        for (auto* buffer : { &engine.input, &engine.wet, &engine.reverbSend })
+        EXPECT_EQ (EngineProbe::maxBlockSize (engine), 512);
+        for (auto* buffer :
+             { &EngineProbe::input (engine), &EngineProbe::wet (engine), &EngineProbe::reverbSend (engine) })
         {
             EXPECT_EQ (buffer->getNumChannels(), 2);
             EXPECT_EQ (buffer->getNumSamples(), 512);
         }
 
-        EXPECT_EQ (rampLength (engine.mixSmoother), c.ramp) << c.rate;
-        EXPECT_EQ (rampLength (engine.feedbackSmoother), c.ramp) << c.rate;
+        EXPECT_EQ (rampLength (EngineProbe::mixSmoother (engine)), c.ramp) << c.rate;
+        EXPECT_EQ (rampLength (EngineProbe::feedbackSmoother (engine)), c.ramp) << c.rate;
 
-        const auto reverb = engine.reverb.getParameters();
+        const auto reverb = EngineProbe::reverb (engine).getParameters();
         EXPECT_FLOAT_EQ (reverb.roomSize, 0.82f);
         EXPECT_FLOAT_EQ (reverb.damping, 0.45f);
         EXPECT_FLOAT_EQ (reverb.wetLevel, 0.33f);
@@ -115,13 +118,13 @@ TEST (EnginePrepare, SizesTheRingPeaksAndBuffersForTheSampleRate)
         EXPECT_FLOAT_EQ (reverb.width, 1.0f);
         EXPECT_FLOAT_EQ (reverb.freezeMode, 0.0f);
 
-        EXPECT_EQ (engine.writePos, 0);
-        EXPECT_EQ (engine.currentStep, std::numeric_limits<int64_t>::min());
-        EXPECT_FALSE (engine.hasCapture);
-        EXPECT_EQ (engine.beatPosition, 0.0);
-        EXPECT_EQ (engine.runningPeak, 0.0f);
-        EXPECT_FALSE (engine.lastPlainValid);
-        for (const auto& voice : engine.voices)
+        EXPECT_EQ (EngineProbe::writePos (engine), 0);
+        EXPECT_EQ (EngineProbe::currentStep (engine), std::numeric_limits<int64_t>::min());
+        EXPECT_FALSE (EngineProbe::hasCapture (engine));
+        EXPECT_EQ (EngineProbe::beatPosition (engine), 0.0);
+        EXPECT_EQ (EngineProbe::runningPeak (engine), 0.0f);
+        EXPECT_FALSE (EngineProbe::lastPlainValid (engine));
+        for (const auto& voice : EngineProbe::voices (engine))
             EXPECT_FALSE (voice.active);
         EXPECT_EQ (engine.uiCurrentSlice.load(), -1);
         EXPECT_EQ (engine.uiFxFlags.load(), 0);
@@ -150,13 +153,14 @@ TEST (EnginePrepare, SubBlockLengthFollowsTheHostWithinLimits)
     };
 
     TesselProcessor processor;
+    auto& engine = ProcessorProbe::engine (processor);
     for (const auto& c : cases)
     {
         processor.prepareToPlay (44100.0, c.hostBlock);
-        EXPECT_EQ (processor.engine.maxBlockSize, c.expected) << c.hostBlock;
-        EXPECT_EQ (processor.engine.input.getNumSamples(), c.expected) << c.hostBlock;
-        EXPECT_EQ (processor.engine.wet.getNumSamples(), c.expected) << c.hostBlock;
-        EXPECT_EQ (processor.engine.reverbSend.getNumSamples(), c.expected) << c.hostBlock;
+        EXPECT_EQ (EngineProbe::maxBlockSize (engine), c.expected) << c.hostBlock;
+        EXPECT_EQ (EngineProbe::input (engine).getNumSamples(), c.expected) << c.hostBlock;
+        EXPECT_EQ (EngineProbe::wet (engine).getNumSamples(), c.expected) << c.hostBlock;
+        EXPECT_EQ (EngineProbe::reverbSend (engine).getNumSamples(), c.expected) << c.hostBlock;
     }
 }
 
@@ -164,58 +168,58 @@ TEST (EnginePrepare, SecondPrepareAtTheSameRateKeepsTheStoreAndResets)
 {
     TesselProcessor processor;
     processor.prepareToPlay (48000.0, 256);
-    auto& engine = processor.engine;
+    auto& engine = ProcessorProbe::engine (processor);
     const auto store = engine.getCaptureStore();
-    const auto seed = engine.sliceRandom.getSeed();
+    const auto seed = EngineProbe::sliceRandom (engine).getSeed();
 
     // Leave traces everywhere, as a running engine would.
-    for (int i = 0; i < engine.ringLength; i += 97)
+    for (int i = 0; i < EngineProbe::ringLength (engine); i += 97)
     {
-        engine.history[0][i].store (0.5f);
-        engine.history[1][i].store (-0.25f);
+        EngineProbe::history (engine, 0)[i].store (0.5f);
+        EngineProbe::history (engine, 1)[i].store (-0.25f);
     }
-    for (int i = 0; i < engine.peakCount; i += 3)
-        engine.peaks[i].store (0.75f);
-    engine.writePos = 1234;
-    engine.currentStep = 42;
-    engine.runningPeak = 0.3f;
-    engine.hasCapture = true;
-    engine.beatPosition = 17.5;
-    engine.captureStart = 4000;
-    engine.sliceLength = 6000;
-    engine.sliceCount = 12;
-    engine.lastPlainStart = 100.0;
-    engine.lastPlainLength = 6000.0;
-    engine.lastPlainValid = true;
-    for (auto& voice : engine.voices)
+    for (int i = 0; i < EngineProbe::peakCount (engine); i += 3)
+        EngineProbe::peaks (engine)[i].store (0.75f);
+    EngineProbe::writePos (engine) = 1234;
+    EngineProbe::currentStep (engine) = 42;
+    EngineProbe::runningPeak (engine) = 0.3f;
+    EngineProbe::hasCapture (engine) = true;
+    EngineProbe::beatPosition (engine) = 17.5;
+    EngineProbe::captureStart (engine) = 4000;
+    EngineProbe::sliceLength (engine) = 6000;
+    EngineProbe::sliceCount (engine) = 12;
+    EngineProbe::lastPlainStart (engine) = 100.0;
+    EngineProbe::lastPlainLength (engine) = 6000.0;
+    EngineProbe::lastPlainValid (engine) = true;
+    for (auto& voice : EngineProbe::voices (engine))
     {
         voice.active = true;
         voice.rate = 2.0;
     }
-    engine.uiCaptureStart.store (4000);
-    engine.uiSliceLength.store (6000);
-    engine.uiSliceCount.store (12);
-    engine.uiCurrentSlice.store (5);
-    engine.uiFxFlags.store (0x088);
-    engine.uiProgress.store (0.5f);
-    engine.mixSmoother.setCurrentAndTargetValue (0.0f);
-    engine.mixSmoother.setTargetValue (0.7f);
-    engine.feedbackSmoother.setCurrentAndTargetValue (0.2f);
+    EngineProbe::set (engine.uiCaptureStart, 4000);
+    EngineProbe::set (engine.uiSliceLength, 6000);
+    EngineProbe::set (engine.uiSliceCount, 12);
+    EngineProbe::set (engine.uiCurrentSlice, 5);
+    EngineProbe::set (engine.uiFxFlags, 0x088);
+    EngineProbe::set (engine.uiProgress, 0.5f);
+    EngineProbe::mixSmoother (engine).setCurrentAndTargetValue (0.0f);
+    EngineProbe::mixSmoother (engine).setTargetValue (0.7f);
+    EngineProbe::feedbackSmoother (engine).setCurrentAndTargetValue (0.2f);
 
     processor.prepareToPlay (48000.0, 1024);
 
     EXPECT_EQ (engine.getCaptureStore(), store) << "the allocation is kept";
-    EXPECT_EQ (engine.history[0], store->channel (0));
+    EXPECT_EQ (EngineProbe::history (engine, 0), store->channel (0));
     EXPECT_TRUE (ringAndPeaksSilent (*store));
-    EXPECT_EQ (engine.maxBlockSize, 1024);
+    EXPECT_EQ (EngineProbe::maxBlockSize (engine), 1024);
 
-    EXPECT_EQ (engine.writePos, 0);
-    EXPECT_EQ (engine.currentStep, std::numeric_limits<int64_t>::min());
-    EXPECT_EQ (engine.runningPeak, 0.0f);
-    EXPECT_FALSE (engine.hasCapture);
-    EXPECT_EQ (engine.beatPosition, 0.0);
-    EXPECT_FALSE (engine.lastPlainValid);
-    for (const auto& voice : engine.voices)
+    EXPECT_EQ (EngineProbe::writePos (engine), 0);
+    EXPECT_EQ (EngineProbe::currentStep (engine), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ (EngineProbe::runningPeak (engine), 0.0f);
+    EXPECT_FALSE (EngineProbe::hasCapture (engine));
+    EXPECT_EQ (EngineProbe::beatPosition (engine), 0.0);
+    EXPECT_FALSE (EngineProbe::lastPlainValid (engine));
+    for (const auto& voice : EngineProbe::voices (engine))
     {
         EXPECT_FALSE (voice.active);
         EXPECT_EQ (voice.rate, 2.0) << "a voice's other fields stay until it is reused";
@@ -228,33 +232,33 @@ TEST (EnginePrepare, SecondPrepareAtTheSameRateKeepsTheStoreAndResets)
     EXPECT_EQ (engine.uiSliceLength.load(), 6000);
     EXPECT_EQ (engine.uiSliceCount.load(), 12);
     EXPECT_EQ (engine.uiProgress.load(), 0.5f);
-    EXPECT_EQ (engine.captureStart, 4000);
-    EXPECT_EQ (engine.sliceLength, 6000);
-    EXPECT_EQ (engine.sliceCount, 12);
-    EXPECT_EQ (engine.lastPlainStart, 100.0);
-    EXPECT_EQ (engine.lastPlainLength, 6000.0);
+    EXPECT_EQ (EngineProbe::captureStart (engine), 4000);
+    EXPECT_EQ (EngineProbe::sliceLength (engine), 6000);
+    EXPECT_EQ (EngineProbe::sliceCount (engine), 12);
+    EXPECT_EQ (EngineProbe::lastPlainStart (engine), 100.0);
+    EXPECT_EQ (EngineProbe::lastPlainLength (engine), 6000.0);
 
     // The smoothers jump to their targets; the slice generator goes on.
-    EXPECT_FALSE (engine.mixSmoother.isSmoothing());
-    EXPECT_FLOAT_EQ (engine.mixSmoother.getCurrentValue(), 0.7f);
-    EXPECT_FLOAT_EQ (engine.feedbackSmoother.getCurrentValue(), 0.2f);
-    EXPECT_EQ (engine.sliceRandom.getSeed(), seed);
+    EXPECT_FALSE (EngineProbe::mixSmoother (engine).isSmoothing());
+    EXPECT_FLOAT_EQ (EngineProbe::mixSmoother (engine).getCurrentValue(), 0.7f);
+    EXPECT_FLOAT_EQ (EngineProbe::feedbackSmoother (engine).getCurrentValue(), 0.2f);
+    EXPECT_EQ (EngineProbe::sliceRandom (engine).getSeed(), seed);
 }
 
 TEST (EnginePrepare, NewRateGivesANewStoreAndTheOldOneStaysReadable)
 {
     TesselProcessor processor;
     processor.prepareToPlay (44100.0, 512);
-    const auto old = processor.engine.getCaptureStore();
-    processor.engine.history[0][10].store (0.125f);
+    const auto old = processor.getEngine().getCaptureStore();
+    EngineProbe::history (ProcessorProbe::engine (processor), 0)[10].store (0.125f);
 
     processor.prepareToPlay (96000.0, 512);
-    const auto current = processor.engine.getCaptureStore();
+    const auto current = processor.getEngine().getCaptureStore();
     ASSERT_NE (current, nullptr);
     EXPECT_NE (current, old);
     EXPECT_EQ (current->getRingLength(), 6'912'256);
-    EXPECT_EQ (processor.engine.history[0], current->channel (0));
-    EXPECT_EQ (processor.engine.peaks, current->peaks());
+    EXPECT_EQ (EngineProbe::history (ProcessorProbe::engine (processor), 0), current->channel (0));
+    EXPECT_EQ (EngineProbe::peaks (ProcessorProbe::engine (processor)), current->peaks());
 
     // The reader that held on to the old store still sees its memory as it was.
     EXPECT_EQ (old->getRingLength(), 3'175'424);
@@ -284,7 +288,7 @@ TEST (EnginePrepare, UnusableSampleRatesLeaveTheProcessorPassingAudioThrough)
         TesselProcessor processor;
         processor.setCurrentProgram (8); // every effect likely, feedback on
         processor.prepareToPlay (rate, 512);
-        EXPECT_FALSE (processor.engine.isPrepared()) << rate;
+        EXPECT_FALSE (processor.getEngine().isPrepared()) << rate;
         EXPECT_TRUE (passesThrough (processor, 2, 512, 1)) << rate;
         EXPECT_TRUE (passesThrough (processor, 1, 300, 2)) << rate;
         EXPECT_TRUE (passesThrough (processor, 2, 2000, 3)) << rate;
@@ -295,7 +299,7 @@ TEST (EnginePrepare, UnusableSampleRatesLeaveTheProcessorPassingAudioThrough)
         for (int n = 0; n < 4; ++n)
             passesThrough (prepared, 2, 512, n);
         prepared.prepareToPlay (rate, 512);
-        EXPECT_FALSE (prepared.engine.isPrepared()) << rate;
+        EXPECT_FALSE (prepared.getEngine().isPrepared()) << rate;
         EXPECT_TRUE (passesThrough (prepared, 2, 512, 4)) << rate;
     }
 }
@@ -303,7 +307,7 @@ TEST (EnginePrepare, UnusableSampleRatesLeaveTheProcessorPassingAudioThrough)
 TEST (EnginePrepare, ProcessingBeforeAnyPrepareAndOddBuffersIsSafe)
 {
     TesselProcessor processor;
-    EXPECT_FALSE (processor.engine.isPrepared());
+    EXPECT_FALSE (processor.getEngine().isPrepared());
     EXPECT_TRUE (passesThrough (processor, 2, 256, 11));
     EXPECT_TRUE (passesThrough (processor, 1, 256, 12));
     EXPECT_TRUE (passesThrough (processor, 2, 0, 13));
@@ -311,7 +315,7 @@ TEST (EnginePrepare, ProcessingBeforeAnyPrepareAndOddBuffersIsSafe)
     juce::AudioBuffer<float> empty;
     juce::MidiBuffer midi;
     processor.processBlock (empty, midi);
-    EXPECT_EQ (processor.engine.getCaptureStore(), nullptr);
+    EXPECT_EQ (processor.getEngine().getCaptureStore(), nullptr);
 }
 
 TEST (EnginePrepare, LowestAcceptedRateRunsEveryEffect)
@@ -321,7 +325,7 @@ TEST (EnginePrepare, LowestAcceptedRateRunsEveryEffect)
     for (int i = 0; i < numFx; ++i)
         processor.setParameterPlain (fxChanceId (i), 1.0f);
     processor.prepareToPlay (SliceEngine::minimumSampleRate, 64);
-    ASSERT_TRUE (processor.engine.isPrepared());
+    ASSERT_TRUE (processor.getEngine().isPrepared());
 
     juce::MidiBuffer midi;
     for (int n = 0; n < 40; ++n)
@@ -338,15 +342,15 @@ TEST (EnginePrepare, ReleaseResourcesKeepsTheBuffers)
 {
     TesselProcessor processor;
     processor.prepareToPlay (48000.0, 512);
-    const auto store = processor.engine.getCaptureStore();
+    const auto store = processor.getEngine().getCaptureStore();
     processor.releaseResources();
 
-    EXPECT_TRUE (processor.engine.isPrepared());
-    EXPECT_EQ (processor.engine.getCaptureStore(), store);
-    EXPECT_EQ (processor.engine.input.getNumSamples(), 512);
+    EXPECT_TRUE (processor.getEngine().isPrepared());
+    EXPECT_EQ (processor.getEngine().getCaptureStore(), store);
+    EXPECT_EQ (EngineProbe::input (ProcessorProbe::engine (processor)).getNumSamples(), 512);
 
     juce::MidiBuffer midi;
     auto buffer = noise (2, 512, 5);
     processor.processBlock (buffer, midi);
-    EXPECT_EQ (processor.engine.getCaptureStore(), store);
+    EXPECT_EQ (processor.getEngine().getCaptureStore(), store);
 }

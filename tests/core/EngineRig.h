@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SliceEngine.h"
+#include "testsupport/EngineProbe.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -83,7 +84,7 @@ inline Output run (SliceEngine& engine, const SliceSettings& settings, const std
         tempo::HostTransport transport;
         transport.tempo = tempo;
         transport.playing = clock == Clock::hostPlaying;
-        transport.beat = transport.playing ? position * tempo / (60.0 * engine.sampleRate) : 0.0;
+        transport.beat = transport.playing ? position * tempo / (60.0 * EngineProbe::sampleRate (engine)) : 0.0;
 
         float* channels[2] = { out.left.data() + position, right != nullptr ? out.right.data() + position : nullptr };
         engine.process (settings, transport, channels, right != nullptr ? 2 : 1, n);
@@ -101,9 +102,9 @@ inline std::function<int (int)> fixedBlocks (int size)
 // The capture ring's content at an index, as one reads it back.
 inline float ringAt (const SliceEngine& engine, int channel, juce::int64 index)
 {
-    const auto length = (juce::int64) engine.ringLength;
+    const auto length = (juce::int64) EngineProbe::ringLength (engine);
     const auto wrapped = ((index % length) + length) % length;
-    return engine.history[channel][wrapped].load (std::memory_order_relaxed);
+    return EngineProbe::history (engine, channel)[wrapped].load (std::memory_order_relaxed);
 }
 
 // Brute-force alignment straight from the rule: the offset in [-W, W] with the
@@ -111,7 +112,7 @@ inline float ringAt (const SliceEngine& engine, int channel, juce::int64 index)
 // negative one.
 inline int quietestOffset (const SliceEngine& engine, double firstSample)
 {
-    const auto W = (int) (0.0015 * engine.sampleRate);
+    const auto W = (int) (0.0015 * EngineProbe::sampleRate (engine));
     int best = 0;
     float bestScore = std::numeric_limits<float>::infinity();
     for (int d = -W; d <= W; ++d)
@@ -132,7 +133,7 @@ inline int quietestOffset (const SliceEngine& engine, double firstSample)
 // The voice that plays unreleased, or nullptr.
 inline const SliceVoice* playingVoice (const SliceEngine& engine)
 {
-    for (const auto& v : engine.voices)
+    for (const auto& v : EngineProbe::voices (engine))
         if (v.active && ! v.releasing)
             return &v;
     return nullptr;
@@ -141,7 +142,7 @@ inline const SliceVoice* playingVoice (const SliceEngine& engine)
 inline int activeVoices (const SliceEngine& engine)
 {
     int count = 0;
-    for (const auto& v : engine.voices)
+    for (const auto& v : EngineProbe::voices (engine))
         count += v.active ? 1 : 0;
     return count;
 }

@@ -50,8 +50,7 @@ TEST (HostInputRegression, ANormalisedValueThatIsNotANumberActsAsTheDefault)
     // float to int conversion of NaN) and the next save wrote it out as "nan" (another such conversion inside JUCE's
     // number formatting).
     TesselProcessor processor;
-    processor.vary.ranges[5].store (0.5f); // mix, so that the vary model meets it too
-    processor.vary.countActive();
+    processor.vary.setRange (5, 0.5f); // mix, so that the vary model meets it too
     processor.prepareToPlay (44100.0, 256);
 
     juce::AudioBuffer<float> buffer (2, 256);
@@ -126,9 +125,8 @@ TEST (HostInputRegression, NumberTextWithAnOverlongExponentIsNeverConverted)
 
         TesselProcessor source;
         source.setParameterPlain ("mix", 0.25f);
-        source.vary.ranges[6].store (0.2f);
-        source.vary.rateIndex.store (4);
-        source.vary.countActive();
+        source.vary.setRange (6, 0.2f);
+        source.vary.setRateIndex (4);
         auto xml = xmlOf (saveOf (source));
         ASSERT_NE (xml, nullptr);
 

@@ -1,4 +1,5 @@
 #include "tests/core/EngineRig.h"
+#include "testsupport/EngineProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ std::unique_ptr<SliceEngine> preparedEngine()
 {
     auto engine = std::make_unique<SliceEngine>();
     EXPECT_TRUE (engine->prepare (rate, 512));
-    engine->sliceRandom.setSeed (31);
+    EngineProbe::sliceRandom (*engine).setSeed (31);
     return engine;
 }
 
@@ -180,8 +181,8 @@ TEST (InputSafety, UntrustedSettingsAreMadeSafe)
     const auto input = noise (2 * windowSamples, 7);
     const auto out = run (*engine, settings, input, &input, exactTempo (rate), Clock::hostPlaying, fixedBlocks (512));
     EXPECT_TRUE (allFinite (out.left));
-    EXPECT_EQ (engine->sliceCount, 16);
-    EXPECT_GE (engine->sliceLength, 64);
+    EXPECT_EQ (EngineProbe::sliceCount (*engine), 16);
+    EXPECT_GE (EngineProbe::sliceLength (*engine), 64);
 
     settings.freqBeats = 1.0e-300;
     settings.lengthBeats = 1.0e300;

@@ -1,4 +1,6 @@
 #include "tests/core/EngineRig.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 
 #include "core/FactoryPresets.h"
 #include "core/TesselProcessor.h"
@@ -86,7 +88,7 @@ uint64_t render (int program, double rate, int blockSize, bool mono, const Autom
     processor.setCurrentProgram (program);
     processor.setRateAndBufferSizeDetails (rate, preparedBlock);
     processor.prepareToPlay (rate, preparedBlock);
-    processor.engine.sliceRandom.setSeed (sliceSeed);
+    EngineProbe::sliceRandom (ProcessorProbe::engine (processor)).setSeed (sliceSeed);
     processor.vary.setSeed (varySeed);
 
     juce::MidiBuffer midi;
@@ -220,7 +222,7 @@ TEST (OutputGolden, VoicesJustBehindTheWritePosition)
     {
         SliceEngine engine;
         ASSERT_TRUE (engine.prepare (rate, 8192));
-        engine.sliceRandom.setSeed (sliceSeed);
+        EngineProbe::sliceRandom (engine).setSeed (sliceSeed);
         const auto out = enginetest::run (engine, settings, drums.left, &drums.right, enginetest::exactTempo (rate),
                                           enginetest::Clock::hostPlaying, enginetest::fixedBlocks (blockSize));
         auto hash = fnv1a (0xcbf29ce484222325ull, out.left.data(), out.left.size());

@@ -1,4 +1,5 @@
 #include "tests/core/EngineRig.h"
+#include "testsupport/EngineProbe.h"
 
 #include "core/SliceFeedback.h"
 
@@ -20,7 +21,7 @@ std::unique_ptr<SliceEngine> preparedEngine (double sampleRate = rate, juce::int
 {
     auto engine = std::make_unique<SliceEngine>();
     EXPECT_TRUE (engine->prepare (sampleRate, 512));
-    engine->sliceRandom.setSeed (seed);
+    EngineProbe::sliceRandom (*engine).setSeed (seed);
     return engine;
 }
 
@@ -37,7 +38,8 @@ SliceSettings everythingOn (double sampleRate)
 Output runPlaying (SliceEngine& engine, const SliceSettings& settings, const std::vector<float>& left,
                    const std::vector<float>* right)
 {
-    return run (engine, settings, left, right, exactTempo (engine.sampleRate), Clock::hostPlaying, fixedBlocks (512));
+    return run (engine, settings, left, right, exactTempo (EngineProbe::sampleRate (engine)), Clock::hostPlaying,
+                fixedBlocks (512));
 }
 } // namespace
 
@@ -270,7 +272,7 @@ TEST (PeakHistory, EntryIsWrittenWhenItsLastSampleIsWrittenAndKeepsThePreviousPa
 {
     constexpr double lowRate = 8000.0; // a ring of 576256 samples
     auto engine = preparedEngine (lowRate);
-    ASSERT_EQ (engine->ringLength, 576256);
+    ASSERT_EQ (EngineProbe::ringLength (*engine), 576256);
     auto settings = plainSettings (lowRate);
     settings.mix = 0.0f;
 
@@ -285,24 +287,24 @@ TEST (PeakHistory, EntryIsWrittenWhenItsLastSampleIsWrittenAndKeepsThePreviousPa
     };
 
     feed (255, 0.25f, 100, -0.9f); // ring 0 .. 254
-    EXPECT_EQ (engine->peaks[0].load(), 0.0f);
+    EXPECT_EQ (EngineProbe::peaks (*engine)[0].load(), 0.0f);
     feed (1, 0.25f); // ring 255 completes entry 0
-    EXPECT_EQ (engine->peaks[0].load(), 0.9f);
+    EXPECT_EQ (EngineProbe::peaks (*engine)[0].load(), 0.9f);
     feed (255, 0.5f);
-    EXPECT_EQ (engine->peaks[1].load(), 0.0f);
+    EXPECT_EQ (EngineProbe::peaks (*engine)[1].load(), 0.0f);
     feed (1, 0.0f);
-    EXPECT_EQ (engine->peaks[1].load(), 0.5f);
+    EXPECT_EQ (EngineProbe::peaks (*engine)[1].load(), 0.5f);
 
     // Round the ring once more, quietly: each entry shows the first pass until
     // its own last sample comes again.
-    feed (engine->ringLength - 512, 0.0f);
-    EXPECT_EQ (engine->writePos, 0);
+    feed (EngineProbe::ringLength (*engine) - 512, 0.0f);
+    EXPECT_EQ (EngineProbe::writePos (*engine), 0);
     feed (255, 0.125f);
-    EXPECT_EQ (engine->peaks[0].load(), 0.9f);
+    EXPECT_EQ (EngineProbe::peaks (*engine)[0].load(), 0.9f);
     feed (1, 0.125f);
-    EXPECT_EQ (engine->peaks[0].load(), 0.125f);
-    EXPECT_EQ (engine->peaks[1].load(), 0.5f);
-    EXPECT_EQ (engine->peaks[engine->peakCount - 1].load(), 0.0f);
+    EXPECT_EQ (EngineProbe::peaks (*engine)[0].load(), 0.125f);
+    EXPECT_EQ (EngineProbe::peaks (*engine)[1].load(), 0.5f);
+    EXPECT_EQ (EngineProbe::peaks (*engine)[EngineProbe::peakCount (*engine) - 1].load(), 0.0f);
 }
 
 TEST (Feedback, GlidesToANewAmountOverTwentyMilliseconds)

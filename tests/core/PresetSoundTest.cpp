@@ -1,5 +1,7 @@
 #include "core/FactoryPresets.h"
 #include "core/TesselProcessor.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 #include "tools/signals/Signals.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +94,7 @@ TEST_P (PresetSound, StaysFiniteBoundedAndAudible)
     SteadyPlayHead playHead;
     processor.setPlayHead (&playHead);
     processor.setCurrentProgram (program);
-    processor.engine.sliceRandom.setSeed (42);
+    EngineProbe::sliceRandom (ProcessorProbe::engine (processor)).setSeed (42);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 

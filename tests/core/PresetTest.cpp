@@ -140,9 +140,8 @@ TEST (Presets, ChoosingAProgramClearsVaryRangesAndResetsTheRate)
 {
     TesselProcessor processor;
     for (auto index : { 4, 5, 9, 25 })
-        processor.vary.ranges[(size_t) index].store (0.3f);
-    processor.vary.countActive();
-    processor.vary.rateIndex.store (5);
+        processor.vary.setRange (index, 0.3f);
+    processor.vary.setRateIndex (5);
     ASSERT_EQ (processor.vary.activeCount.load(), 4);
 
     processor.setCurrentProgram (4);
@@ -158,9 +157,8 @@ TEST (Presets, IndicesOutsideTheListChangeNothing)
     TesselProcessor processor;
     processor.setCurrentProgram (6);
     processor.setParameterPlain ("mix", 0.33f);
-    processor.vary.ranges[5].store (0.2f);
-    processor.vary.countActive();
-    processor.vary.rateIndex.store (4);
+    processor.vary.setRange (5, 0.2f);
+    processor.vary.setRateIndex (4);
     const Snapshot before (processor);
 
     for (int index : { 9, -1, 100, std::numeric_limits<int>::min(), std::numeric_limits<int>::max() })
@@ -180,9 +178,8 @@ TEST (Presets, ReapplyingTheCurrentProgramResetsChanges)
     processor.setParameterPlain ("mix", 0.1f);
     processor.setParameterPlain ("double_chance", 0.9f);
     processor.setParameterPlain ("freq", 7.0f);
-    processor.vary.ranges[6].store (0.4f);
-    processor.vary.countActive();
-    processor.vary.rateIndex.store (16);
+    processor.vary.setRange (6, 0.4f);
+    processor.vary.setRateIndex (16);
     ASSERT_FALSE (Snapshot (processor) == applied);
 
     processor.setCurrentProgram (2);

@@ -1,5 +1,7 @@
 #include "common/effects/EffectTable.h"
 #include "core/TesselProcessor.h"
+#include "testsupport/ProcessorProbe.h"
+#include "testsupport/VaryProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -187,20 +189,21 @@ TEST (ProcessorConstruction, WiresEffectPointersVaryIndicesAndStartsOnEverydayCh
     for (int i = 0; i < 9; ++i)
     {
         const juce::String id (effectIds[i]);
-        EXPECT_NE (processor.fxChance[(size_t) i], nullptr);
-        EXPECT_NE (processor.fxAmount[(size_t) i], nullptr);
-        EXPECT_EQ (processor.fxChance[(size_t) i], processor.apvts.getParameter (id + "_chance")) << id;
-        EXPECT_EQ (processor.fxAmount[(size_t) i], processor.apvts.getParameter (id + "_amt")) << id;
-        EXPECT_EQ (processor.fxChanceVaryIndex[(size_t) i], 8 + 2 * i) << id;
-        EXPECT_EQ (processor.fxAmountVaryIndex[(size_t) i], 9 + 2 * i) << id;
+        EXPECT_NE (ProcessorProbe::fxChance (processor)[(size_t) i], nullptr);
+        EXPECT_NE (ProcessorProbe::fxAmount (processor)[(size_t) i], nullptr);
+        EXPECT_EQ (ProcessorProbe::fxChance (processor)[(size_t) i], processor.apvts.getParameter (id + "_chance"))
+            << id;
+        EXPECT_EQ (ProcessorProbe::fxAmount (processor)[(size_t) i], processor.apvts.getParameter (id + "_amt")) << id;
+        EXPECT_EQ (ProcessorProbe::fxChanceVaryIndex (processor)[(size_t) i], 8 + 2 * i) << id;
+        EXPECT_EQ (ProcessorProbe::fxAmountVaryIndex (processor)[(size_t) i], 9 + 2 * i) << id;
         EXPECT_EQ (juce::String (fxIds[(size_t) i]), id);
     }
 
     EXPECT_FALSE (processor.vary.isDetached());
     ASSERT_EQ (processor.vary.size(), 26);
     for (int i = 0; i < 26; ++i)
-        EXPECT_EQ (processor.vary.parameters[(size_t) i] == nullptr, i < 4) << "entry " << i;
-    EXPECT_EQ (processor.vary.integerMask.countNumberOfSetBits(), 0);
+        EXPECT_EQ (processor.vary.parameterAt (i) == nullptr, i < 4) << "entry " << i;
+    EXPECT_EQ (VaryProbe::integerMask (processor.vary).countNumberOfSetBits(), 0);
     for (auto& range : processor.vary.ranges)
         EXPECT_EQ (range.load(), 0.0f);
     EXPECT_EQ (processor.vary.rateIndex.load(), 13);
@@ -373,7 +376,7 @@ protected:
 TEST_P (ProcessorRandomiseTest, SlicingReplaysTheSeededDraws)
 {
     const auto seed = (juce::int64) GetParam();
-    processor.diceRandom.setSeed (seed);
+    ProcessorProbe::diceRandom (processor).setSeed (seed);
     const auto fxBefore = allRawValues (processor);
 
     processor.randomiseSlicing();
@@ -399,7 +402,7 @@ TEST_P (ProcessorRandomiseTest, SlicingReplaysTheSeededDraws)
 TEST_P (ProcessorRandomiseTest, FxReplaysTheSeededDraws)
 {
     const auto seed = (juce::int64) GetParam();
-    processor.diceRandom.setSeed (seed);
+    ProcessorProbe::diceRandom (processor).setSeed (seed);
     const auto slicingBefore = std::pair (rawValue (processor, "random"), rawValue (processor, "slices"));
 
     processor.randomiseFx();
@@ -434,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P (Seeds, ProcessorRandomiseTest, ::testing::Values (1, 2
 TEST (ProcessorRandomise, LongRunsStayInsideTheirBounds)
 {
     TesselProcessor processor;
-    processor.diceRandom.setSeed (20240601);
+    ProcessorProbe::diceRandom (processor).setSeed (20240601);
 
     int zeroChances = 0, chances = 0;
     std::map<int, int> sliceIndices;

@@ -1,4 +1,5 @@
 #include "core/TesselProcessor.h"
+#include "testsupport/VaryProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -126,16 +127,16 @@ TEST (ProcessorThreads, RingAndPeaksAreReadWhileTheAudioThreadPlaysAndPreparesAg
     {
         while (! done.load())
         {
-            const auto store = processor.engine.getCaptureStore();
+            const auto store = processor.getEngine().getCaptureStore();
             if (store == nullptr)
                 continue;
 
             const auto length = store->getRingLength();
-            const auto start = processor.engine.uiCaptureStart.load();
-            const auto sliceLength = processor.engine.uiSliceLength.load();
-            const auto count = processor.engine.uiSliceCount.load();
-            const auto current = processor.engine.uiCurrentSlice.load();
-            const auto progress = processor.engine.uiProgress.load();
+            const auto start = processor.getEngine().uiCaptureStart.load();
+            const auto sliceLength = processor.getEngine().uiSliceLength.load();
+            const auto count = processor.getEngine().uiSliceCount.load();
+            const auto current = processor.getEngine().uiCurrentSlice.load();
+            const auto progress = processor.getEngine().uiProgress.load();
 
             if (count < 1 || count > 16 || current < -1 || current >= 16 || ! (progress >= 0.0f && progress <= 1.0f))
                 ++wrong;
@@ -188,8 +189,8 @@ TEST (ProcessorThreads, VaryRangesAndRateChangeWhileProcessing)
     for (int round = 0; audio.blocks.load() < 300; ++round)
     {
         const auto index = (size_t) random.nextInt (size);
-        processor.vary.ranges[index].store (random.nextFloat() * 0.6f);
-        processor.vary.rateIndex.store (random.nextInt ({ -2, 20 }));
+        VaryProbe::set (processor.vary.ranges[index], random.nextFloat() * 0.6f);
+        processor.vary.setRateIndex (random.nextInt ({ -2, 20 }));
         processor.vary.countActive();
 
         for (int i = 0; i < size; ++i)
@@ -215,9 +216,8 @@ TEST (ProcessorThreads, ProgramAndStateFunctionsAreCalledWhileProcessing)
     {
         TesselProcessor source;
         source.setCurrentProgram (program);
-        source.vary.ranges[(size_t) program + 4].store (0.4f);
-        source.vary.rateIndex.store (program);
-        source.vary.countActive();
+        source.vary.setRange (program + 4, 0.4f);
+        source.vary.setRateIndex (program);
         states.emplace_back();
         source.getStateInformation (states.back());
     }

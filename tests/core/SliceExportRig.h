@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SliceEngine.h"
+#include "testsupport/EngineProbe.h"
 
 #include <juce_core/juce_core.h>
 
@@ -127,7 +128,8 @@ inline int64_t wrapped (int64_t index, int64_t ringLength) { return ((index % ri
 
 inline float ringAt (const SliceEngine& engine, int channel, int64_t index)
 {
-    return engine.history[channel][wrapped (index, engine.ringLength)].load (std::memory_order_relaxed);
+    return EngineProbe::history (engine, channel)[wrapped (index, EngineProbe::ringLength (engine))].load (
+        std::memory_order_relaxed);
 }
 
 // Fills the whole ring with noise within +-0.9, a different sequence per seed.
@@ -135,15 +137,16 @@ inline void fillRing (SliceEngine& engine, juce::int64 seed)
 {
     juce::Random random (seed);
     for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < engine.ringLength; ++i)
-            engine.history[channel][i].store (0.9f * (2.0f * random.nextFloat() - 1.0f), std::memory_order_relaxed);
+        for (int i = 0; i < EngineProbe::ringLength (engine); ++i)
+            EngineProbe::history (engine, channel)[i].store (0.9f * (2.0f * random.nextFloat() - 1.0f),
+                                                             std::memory_order_relaxed);
 }
 
 // Publishes a capture window as the audio thread does at a capture.
 inline void publishWindow (SliceEngine& engine, int captureStart, int sliceLength, int sliceCount)
 {
-    engine.uiCaptureStart.exchange (captureStart);
-    engine.uiSliceLength.exchange (sliceLength);
-    engine.uiSliceCount.exchange (sliceCount);
+    EngineProbe::set (engine.uiCaptureStart, captureStart);
+    EngineProbe::set (engine.uiSliceLength, sliceLength);
+    EngineProbe::set (engine.uiSliceCount, sliceCount);
 }
 } // namespace exporttest

@@ -2,6 +2,8 @@
 #include "core/TesselProcessor.h"
 #include "core/extension/SliceExportInterface.h"
 #include "tests/core/SliceExportRig.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +54,7 @@ TEST (SliceExport, FileHoldsTheSliceAsTheRingRecordedIt)
         SCOPED_TRACE (rate);
         TempFolder temp;
         const auto processor = capturedProcessor (rate);
-        const auto& engine = processor->engine;
+        const auto& engine = ProcessorProbe::engine (*processor);
         const auto length = engine.uiSliceLength.load();
         const auto count = engine.uiSliceCount.load();
         const auto start = engine.uiCaptureStart.load();
@@ -97,7 +99,7 @@ TEST (SliceExport, CopiesOfASliceCountUpInBrackets)
 {
     TempFolder temp;
     const auto processor = capturedProcessor (44100.0);
-    const auto& engine = processor->engine;
+    const auto& engine = ProcessorProbe::engine (*processor);
 
     for (const auto* name : { "Tessel Slice 1.wav", "Tessel Slice 1(2).wav", "Tessel Slice 1(3).wav" })
         EXPECT_EQ (sliceexport::exportSlice (engine, 0, temp.get()), pathIn (temp, name));
@@ -142,12 +144,12 @@ TEST (SliceExport, NoSuchSliceWritesNothing)
         juce::AudioBuffer<float> untouched (1, 3);
         untouched.clear();
         untouched.setSample (0, 1, 0.25f);
-        EXPECT_FALSE (processor->engine.copySlice (c.index, untouched));
+        EXPECT_FALSE (processor->getEngine().copySlice (c.index, untouched));
         EXPECT_EQ (untouched.getNumChannels(), 1);
         EXPECT_EQ (untouched.getNumSamples(), 3);
         EXPECT_EQ (untouched.getSample (0, 1), 0.25f);
 
-        EXPECT_TRUE (sliceexport::exportSlice (processor->engine, c.index, temp.get()).isEmpty());
+        EXPECT_TRUE (sliceexport::exportSlice (ProcessorProbe::engine (*processor), c.index, temp.get()).isEmpty());
         EXPECT_FALSE (temp.get().getChildFile (sliceexport::folderName).exists()) << "nothing is made on disk";
     }
 }
@@ -156,10 +158,11 @@ TEST (SliceExport, WindowOfThePreviousRunIsSilentAfterAPrepare)
 {
     TempFolder temp;
     const auto processor = capturedProcessor (44100.0);
-    const auto length = processor->engine.uiSliceLength.load();
+    const auto length = processor->getEngine().uiSliceLength.load();
     processor->prepareToPlay (44100.0, 512);
 
-    const auto wav = readWav (juce::File (sliceexport::exportSlice (processor->engine, 1, temp.get())));
+    const auto wav =
+        readWav (juce::File (sliceexport::exportSlice (ProcessorProbe::engine (*processor), 1, temp.get())));
     ASSERT_EQ (wav.frames(), length);
     for (int j = 0; j < length; ++j)
         ASSERT_EQ (wav.left[(size_t) j] + std::abs (wav.right[(size_t) j]), 0.0f) << j;
@@ -169,14 +172,14 @@ TEST (SliceCopy, ReadsAcrossTheRingEndAndNeverOutsideTheRing)
 {
     SliceEngine engine;
     ASSERT_TRUE (engine.prepare (44100.0, 512));
-    const auto ringLength = (int64_t) engine.ringLength;
+    const auto ringLength = (int64_t) EngineProbe::ringLength (engine);
 
     // Each ring position holds its own index, left positive and right
     // negative: exact in float, since the ring is shorter than 2^24.
-    for (int i = 0; i < engine.ringLength; ++i)
+    for (int i = 0; i < EngineProbe::ringLength (engine); ++i)
     {
-        engine.history[0][i].store ((float) i, std::memory_order_relaxed);
-        engine.history[1][i].store (-(float) i, std::memory_order_relaxed);
+        EngineProbe::history (engine, 0)[i].store ((float) i, std::memory_order_relaxed);
+        EngineProbe::history (engine, 1)[i].store (-(float) i, std::memory_order_relaxed);
     }
 
     // Windows as the audio thread publishes them, and mixes of values that a

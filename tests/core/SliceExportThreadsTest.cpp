@@ -79,7 +79,7 @@ TEST (SliceExportThreads, ExportsWhileTheAudioThreadRecordsAndTheHostPreparesAga
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while ((! preparesDone.load() || written < 20) && std::chrono::steady_clock::now() < deadline)
     {
-        const auto path = sliceexport::exportSlice (processor.engine, pick.nextInt (9), temp.get());
+        const auto path = sliceexport::exportSlice (processor.getEngine(), pick.nextInt (9), temp.get());
         if (path.isEmpty())
         {
             // A message thread does other work between exports; spinning

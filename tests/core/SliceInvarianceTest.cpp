@@ -1,4 +1,5 @@
 #include "tests/core/EngineRig.h"
+#include "testsupport/EngineProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ Output render (Clock clock, bool mono, const std::function<int (int)>& blocks)
 {
     auto engine = std::make_unique<SliceEngine>();
     EXPECT_TRUE (engine->prepare (rate, preparedMaximum));
-    engine->sliceRandom.setSeed (2024);
+    EngineProbe::sliceRandom (*engine).setSeed (2024);
     const auto left = noise (5 * windowSamples, 1), right = noise (5 * windowSamples, 2);
     return run (*engine, busySettings(), left, mono ? nullptr : &right, exactTempo (rate), clock, blocks);
 }
@@ -91,7 +92,7 @@ TEST (BlockSizeInvariance, SameSeedSameSlicesAndEffects)
     // A different seed rolls differently.
     auto engine = std::make_unique<SliceEngine>();
     ASSERT_TRUE (engine->prepare (rate, preparedMaximum));
-    engine->sliceRandom.setSeed (2025);
+    EngineProbe::sliceRandom (*engine).setSeed (2025);
     const auto left = noise (5 * windowSamples, 1), right = noise (5 * windowSamples, 2);
     const auto c =
         run (*engine, busySettings(), left, &right, exactTempo (rate), Clock::hostPlaying, fixedBlocks (128));

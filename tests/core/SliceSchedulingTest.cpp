@@ -1,4 +1,5 @@
 #include "tests/core/EngineRig.h"
+#include "testsupport/EngineProbe.h"
 
 #include "core/SliceScheduler.h"
 
@@ -18,7 +19,7 @@ struct PreparedEngine
     {
         engine = std::make_unique<SliceEngine>();
         EXPECT_TRUE (engine->prepare (sampleRate, maxBlock));
-        engine->sliceRandom.setSeed (seed);
+        EngineProbe::sliceRandom (*engine).setSeed (seed);
     }
 
     SliceEngine& operator*() { return *engine; }
@@ -126,13 +127,13 @@ TEST (SliceSchedule, StepsStartAtTheFirstSamplePastEachBoundary)
     const auto settings = plainSettings (44100.0);
 
     processSamples (*engine, settings, 5513, 120.0); // samples 0 .. 5512
-    EXPECT_EQ (engine->currentStep, 0);
+    EXPECT_EQ (EngineProbe::currentStep (*engine), 0);
     processSamples (*engine, settings, 1, 120.0); // sample 5513
-    EXPECT_EQ (engine->currentStep, 1);
+    EXPECT_EQ (EngineProbe::currentStep (*engine), 1);
     processSamples (*engine, settings, 11024, 120.0); // up to sample 16537
-    EXPECT_EQ (engine->currentStep, 2);
+    EXPECT_EQ (EngineProbe::currentStep (*engine), 2);
     processSamples (*engine, settings, 1, 120.0); // sample 16538
-    EXPECT_EQ (engine->currentStep, 3);
+    EXPECT_EQ (EngineProbe::currentStep (*engine), 3);
 }
 
 TEST (SliceSchedule, PlaysTheCycleInOrderFromWindowsCapturedEveryNSteps)
@@ -141,7 +142,7 @@ TEST (SliceSchedule, PlaysTheCycleInOrderFromWindowsCapturedEveryNSteps)
     const auto settings = plainSettings (rate);
     const auto tempo = exactTempo (rate);
     const auto input = noise (12 * stepSamples, 7);
-    const auto ringLength = engine->ringLength;
+    const auto ringLength = EngineProbe::ringLength (*engine);
 
     for (int step = 0; step < 12; ++step)
     {
@@ -152,7 +153,7 @@ TEST (SliceSchedule, PlaysTheCycleInOrderFromWindowsCapturedEveryNSteps)
         const int cycle = step / slicesPerWindow;
         const int expectedCapture = (cycle * windowSamples - windowSamples + ringLength) % ringLength;
 
-        EXPECT_EQ (engine->currentStep, step);
+        EXPECT_EQ (EngineProbe::currentStep (*engine), step);
         EXPECT_EQ (engine->uiCurrentSlice.load(), k);
         EXPECT_EQ (engine->uiCaptureStart.load(), expectedCapture);
         EXPECT_EQ (engine->uiSliceLength.load(), stepSamples);
@@ -237,7 +238,7 @@ TEST (SliceSchedule, RandomAmountZeroPlaysInOrderAndStillDrawsOnePerSlice)
     juce::Random reference (99);
     for (int i = 0; i < 9; ++i)
         reference.nextFloat();
-    EXPECT_EQ (engine->sliceRandom.nextInt(), reference.nextInt());
+    EXPECT_EQ (EngineProbe::sliceRandom (*engine).nextInt(), reference.nextInt());
 }
 
 TEST (SliceSchedule, RandomSlicesFollowTheGeneratorAndAreAlignedUnlessTheyContinue)
@@ -262,13 +263,14 @@ TEST (SliceSchedule, RandomSlicesFollowTheGeneratorAndAreAlignedUnlessTheyContin
         processSamples (*engine, settings, 1, tempo, &input, step * stepSamples);
         EXPECT_EQ (engine->uiCurrentSlice.load(), expectedSlice);
 
-        const auto plainStart = (double) engine->captureStart + expectedSlice * stepSamples;
+        const auto plainStart = (double) EngineProbe::captureStart (*engine) + expectedSlice * stepSamples;
         const auto* voice = playingVoice (*engine);
         ASSERT_NE (voice, nullptr);
 
         // Compared around the ring: slice 0 of the second window starts where
         // the first window, at the ring's end, stopped.
-        if (std::fmod (plainStart, engine->ringLength) == std::fmod (previousEnd, engine->ringLength))
+        if (std::fmod (plainStart, EngineProbe::ringLength (*engine))
+            == std::fmod (previousEnd, EngineProbe::ringLength (*engine)))
         {
             EXPECT_EQ (voice->start, plainStart);
             ++continued;
@@ -329,7 +331,7 @@ TEST (SliceSchedule, DoubledSlicesAndTheSliceAfterThemAreAligned)
         ASSERT_NE (voice, nullptr);
         EXPECT_EQ (voice->repeats, doubled ? 4 : 1);
 
-        const auto plainStart = (double) engine->captureStart + (step % slicesPerWindow) * stepSamples;
+        const auto plainStart = (double) EngineProbe::captureStart (*engine) + (step % slicesPerWindow) * stepSamples;
         const bool shouldAlign = doubled || ! previousPlain;
         EXPECT_EQ (voice->start, plainStart + (shouldAlign ? quietestOffset (*engine, plainStart) : 0));
 
@@ -353,7 +355,7 @@ TEST (SliceSchedule, SliceCountOrLengthChangeCapturesMidCycle)
     // One sample longer keeps the window (step 6, k = 2) ...
     settings.lengthBeats = 0.25 + 1.0 / samplesPerBeat;
     processSamples (*engine, settings, stepSamples, tempo);
-    EXPECT_EQ (engine->sliceLength, stepSamples);
+    EXPECT_EQ (EngineProbe::sliceLength (*engine), stepSamples);
     EXPECT_EQ (engine->uiCaptureStart.load(), 0);
     EXPECT_EQ (engine->uiCurrentSlice.load(), 2);
 
@@ -434,7 +436,7 @@ TEST (VoiceChoice, FourVoicesSoundingInTheEngineGiveUpTheQuietest)
 
     SliceVoice before[4];
     for (int i = 0; i < 4; ++i)
-        before[i] = engine->voices[i];
+        before[i] = EngineProbe::voices (*engine)[i];
 
     int quietest = 0;
     for (int i = 1; i < 4; ++i)
@@ -445,7 +447,7 @@ TEST (VoiceChoice, FourVoicesSoundingInTheEngineGiveUpTheQuietest)
     engine->process (settings, transport, channels, 2, 1);
     const auto* voice = playingVoice (*engine);
     ASSERT_NE (voice, nullptr);
-    EXPECT_EQ (voice - engine->voices, quietest);
+    EXPECT_EQ (voice - EngineProbe::voices (*engine), quietest);
 }
 
 TEST (Alignment, PicksTheQuietestOffsetNearestZeroNegativeFirst)
@@ -453,13 +455,17 @@ TEST (Alignment, PicksTheQuietestOffsetNearestZeroNegativeFirst)
     PreparedEngine engine; // W = 72 at 48 kHz
     auto write = [&] (juce::int64 index, float left, float right)
     {
-        const auto wrapped = ((index % engine->ringLength) + engine->ringLength) % engine->ringLength;
-        engine->history[0][wrapped].store (left);
-        engine->history[1][wrapped].store (right);
+        const auto ring = EngineProbe::ringLength (*engine);
+        const auto wrapped = ((index % ring) + ring) % ring;
+        EngineProbe::history (*engine, 0)[wrapped].store (left);
+        EngineProbe::history (*engine, 1)[wrapped].store (right);
     };
 
     const auto align = [&] (double first)
-    { return slicer::alignmentOffset (engine->history[0], engine->history[1], engine->ringLength, first, 72); };
+    {
+        return slicer::alignmentOffset (EngineProbe::history (*engine, 0), EngineProbe::history (*engine, 1),
+                                        EngineProbe::ringLength (*engine), first, 72);
+    };
 
     // Silence everywhere: offset 0.
     EXPECT_EQ (align (10000.0), 0);
@@ -491,7 +497,7 @@ TEST (Alignment, PicksTheQuietestOffsetNearestZeroNegativeFirst)
         write (d, 0.5f, 0.5f);
     write (-10, 0.0f, 0.0f);
     EXPECT_EQ (align (0.0), -10);
-    EXPECT_EQ (align ((double) engine->ringLength), -10);
+    EXPECT_EQ (align ((double) EngineProbe::ringLength (*engine)), -10);
 }
 
 TEST (SliceSchedule, ContinuityIsMeasuredAroundTheRing)
@@ -504,9 +510,9 @@ TEST (SliceSchedule, ContinuityIsMeasuredAroundTheRing)
     const auto input = noise (windowSamples + 1, 13);
 
     processSamples (*engine, settings, windowSamples, tempo, &input); // up to step 4, which captures at 0
-    engine->lastPlainValid = true;
-    engine->lastPlainLength = stepSamples;
-    engine->lastPlainStart = engine->ringLength - 1.0 - stepSamples;
+    EngineProbe::lastPlainValid (*engine) = true;
+    EngineProbe::lastPlainLength (*engine) = stepSamples;
+    EngineProbe::lastPlainStart (*engine) = EngineProbe::ringLength (*engine) - 1.0 - stepSamples;
     ASSERT_NE (quietestOffset (*engine, 0.0), 0);
 
     processSamples (*engine, settings, 1, tempo, &input, windowSamples);

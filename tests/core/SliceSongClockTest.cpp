@@ -1,4 +1,5 @@
 #include "tests/core/EngineRig.h"
+#include "testsupport/EngineProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ std::vector<int> sliceStarts (SliceEngine& engine, const HostCase& host)
 
         // A plain voice's position counts the samples it has played.
         const auto end = (block + 1) * blockSize;
-        for (const auto& voice : engine.voices)
+        for (const auto& voice : EngineProbe::voices (engine))
             if (voice.active)
                 starts.insert (end - (int) voice.position);
     }

@@ -1,4 +1,5 @@
 #include "tests/core/EngineRig.h"
+#include "testsupport/EngineProbe.h"
 
 #include "core/SliceVoiceRenderer.h"
 
@@ -40,9 +41,10 @@ protected:
 
     void write (juce::int64 index, float left, float right)
     {
-        const auto wrapped = ((index % engine->ringLength) + engine->ringLength) % engine->ringLength;
-        engine->history[0][wrapped].store (left);
-        engine->history[1][wrapped].store (right);
+        const auto ring = EngineProbe::ringLength (*engine);
+        const auto wrapped = ((index % ring) + ring) % ring;
+        EngineProbe::history (*engine, 0)[wrapped].store (left);
+        EngineProbe::history (*engine, 1)[wrapped].store (right);
     }
 
     SliceVoice voiceAt (double start, double length, int fade)
@@ -75,7 +77,8 @@ protected:
     // The engine's ring, as a voice reads it.
     slicer::RingView ring() const
     {
-        return slicer::ringViewOver (engine->history[0], engine->history[1], engine->ringLength, engine->sampleRate);
+        return slicer::ringViewOver (EngineProbe::history (*engine, 0), EngineProbe::history (*engine, 1),
+                                     EngineProbe::ringLength (*engine), EngineProbe::sampleRate (*engine));
     }
 
     std::unique_ptr<SliceEngine> engine;
@@ -276,7 +279,7 @@ TEST_F (VoiceRender, ReleaseEndingAtExactlyZeroContributesNothing)
 
 TEST_F (VoiceRender, ReadsWrapAroundTheRing)
 {
-    const auto L = engine->ringLength;
+    const auto L = EngineProbe::ringLength (*engine);
     write (L - 2, 0.25f, 0.0f);
     write (L - 1, 0.5f, 0.0f);
     write (0, 1.0f, 0.0f);

@@ -1,4 +1,5 @@
 #include "core/TesselProcessor.h"
+#include "testsupport/VaryProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -91,10 +92,9 @@ void makeDistinctive (TesselProcessor& processor)
     processor.setCurrentProgram (6);
     processor.setParameterPlain ("smooth", 13.0f);
     processor.setParameterPlain ("mix", 0.71f);
-    processor.vary.ranges[5].store (0.2f);
-    processor.vary.ranges[20].store (0.45f);
-    processor.vary.countActive();
-    processor.vary.rateIndex.store (4);
+    processor.vary.setRange (5, 0.2f);
+    processor.vary.setRange (20, 0.45f);
+    processor.vary.setRateIndex (4);
 }
 
 // A full state of another instance: program 5 with changes, two ranges, rate 10.
@@ -105,10 +105,9 @@ juce::MemoryBlock otherState()
     other.setParameterPlain ("random", 0.83f);
     other.setParameterPlain ("smooth", 2.5f);
     other.setParameterPlain ("freq", 6.0f);
-    other.vary.ranges[6].store (0.1f);
-    other.vary.ranges[25].store (0.5f);
-    other.vary.countActive();
-    other.vary.rateIndex.store (10);
+    other.vary.setRange (6, 0.1f);
+    other.vary.setRange (25, 0.5f);
+    other.vary.setRateIndex (10);
     return save (other);
 }
 
@@ -151,10 +150,9 @@ TEST (State, RoundTripRestoresParametersRangesAndRateAndSavesTheSameBytes)
     source.setParameterPlain ("smooth", 12.5f);
     source.setParameterPlain ("freq", 6.0f);
     source.setParameterPlain ("lock", 0.0f);
-    source.vary.ranges[5].store (0.25f);
-    source.vary.ranges[19].store (0.1f);
-    source.vary.countActive();
-    source.vary.rateIndex.store (2);
+    source.vary.setRange (5, 0.25f);
+    source.vary.setRange (19, 0.1f);
+    source.vary.setRateIndex (2);
     const auto blob = save (source);
 
     TesselProcessor target;
@@ -179,11 +177,11 @@ TEST (State, RoundTripRestoresParametersRangesAndRateAndSavesTheSameBytes)
 TEST (State, VaryRangesAndRateAreSavedInParameterOrderAndRestored)
 {
     TesselProcessor processor;
-    processor.vary.ranges[6].store (0.3f); // feedback
-    processor.vary.ranges[5].store (0.25f); // mix
-    processor.vary.ranges[0].store (0.4f); // freq: a choice, never varied
+    processor.vary.setRange (6, 0.3f); // feedback
+    processor.vary.setRange (5, 0.25f); // mix
+    VaryProbe::set (processor.vary.ranges[0], 0.4f); // freq: a choice, never varied
     processor.vary.countActive();
-    processor.vary.rateIndex.store (10);
+    processor.vary.setRateIndex (10);
     const auto block = save (processor);
 
     const auto xml = xmlOf (block);
@@ -238,8 +236,7 @@ TEST (State, SavesAfterLoadingTwoVaryChildrenHoldOneWithTheCurrentRanges)
     EXPECT_EQ (processor.vary.ranges[4].load(), 0.0f);
     EXPECT_EQ (processor.vary.rateIndex.load(), 13);
 
-    processor.vary.ranges[6].store (0.3f);
-    processor.vary.countActive();
+    processor.vary.setRange (6, 0.3f);
 
     const auto once = save (processor);
     const auto twice = save (processor);

@@ -1,6 +1,9 @@
 #include "core/TesselProcessor.h"
 #include "editor/TesselEditor.h"
 #include "tests/toolkit/PaintTesting.h"
+#include "testsupport/EditorProbe.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +70,8 @@ protected:
 
     void showFlags (int flags)
     {
-        processor.engine.uiFxFlags.store (flags);
-        editor->refresh();
+        EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, flags);
+        EditorProbe::refresh (*editor);
     }
 
     juce::Image paintEverything() const
@@ -188,7 +191,7 @@ TEST_F (EditorRepaintTest, UnchangedFlagsRepaintNothing)
     showFlags (fxFlag (fxTape));
     recorder->clear();
     for (int i = 0; i < 3; ++i)
-        editor->refresh();
+        EditorProbe::refresh (*editor);
     EXPECT_FALSE (recorder->everything);
     EXPECT_TRUE (recorder->areas.isEmpty()) << recorder->areas.getBounds().toString();
 }

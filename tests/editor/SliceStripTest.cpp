@@ -1,6 +1,8 @@
 #include "editor/SliceStrip.h"
 #include "core/TesselProcessor.h"
 #include "tests/toolkit/PaintTesting.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +25,23 @@ protected:
 
     void publish (int count, int length, int start, int current = -1, float progress = 0.0f)
     {
-        auto& engine = processor.engine;
-        engine.uiSliceCount.store (count);
-        engine.uiSliceLength.store (length);
-        engine.uiCaptureStart.store (start);
-        engine.uiCurrentSlice.store (current);
-        engine.uiProgress.store (progress);
+        auto& engine = ProcessorProbe::engine (processor);
+        EngineProbe::set (engine.uiSliceCount, count);
+        EngineProbe::set (engine.uiSliceLength, length);
+        EngineProbe::set (engine.uiCaptureStart, start);
+        EngineProbe::set (engine.uiCurrentSlice, current);
+        EngineProbe::set (engine.uiProgress, progress);
         strip.tick (0.0);
     }
 
-    void plantPeak (int block, float value) { processor.engine.peaks[block].store (value); }
+    void plantPeak (int block, float value)
+    {
+        EngineProbe::peaks (ProcessorProbe::engine (processor))[block].store (value);
+    }
 
     void plantEverywhere (float value)
     {
-        for (int b = 0; b < processor.engine.peakCount; ++b)
+        for (int b = 0; b < EngineProbe::peakCount (ProcessorProbe::engine (processor)); ++b)
             plantPeak (b, value);
     }
 
@@ -83,7 +88,7 @@ TEST_F (SliceStripTest, ValuesAreTheLargestPeakUnderEachStretchOfTheSlice)
 {
     // Slices of 64 peak blocks: value j covers blocks j and j + 1 of its slice.
     const auto length = 64 * CaptureStore::peakBlock;
-    const auto peakCount = processor.engine.peakCount;
+    const auto peakCount = EngineProbe::peakCount (ProcessorProbe::engine (processor));
 
     struct Case
     {
@@ -173,7 +178,7 @@ TEST_F (SliceStripTest, PeaksThatAreNotFiniteDrawAsSilenceAndNothingOutsideTheSt
     publish (8, length, 0, 3, 0.5f);
     const auto silent = renderFramed();
 
-    for (int b = 0; b < processor.engine.peakCount; ++b)
+    for (int b = 0; b < EngineProbe::peakCount (ProcessorProbe::engine (processor)); ++b)
         plantPeak (b, b % 3 == 0   ? std::numeric_limits<float>::infinity()
                       : b % 3 == 1 ? std::numeric_limits<float>::quiet_NaN()
                                    : -std::numeric_limits<float>::infinity());
@@ -453,7 +458,7 @@ TEST_F (SliceStripTest, DraggingASliceOutTwiceWritesTwoFilesInTheTemporaryFolder
     }
     ::unsetenv ("TMPDIR");
 
-    EXPECT_GT (processor.engine.uiSliceLength.load(), 0);
+    EXPECT_GT (processor.getEngine().uiSliceLength.load(), 0);
     ASSERT_EQ (dragged.size(), 2u);
     EXPECT_EQ (juce::File (dragged[0]).getFileName(), "Tessel Slice 3.wav");
     EXPECT_EQ (juce::File (dragged[1]).getFileName(), "Tessel Slice 3(2).wav");

@@ -1,6 +1,7 @@
 #include "core/TesselProcessor.h"
 #include "editor/SliceStrip.h"
 #include "editor/TesselEditor.h"
+#include "testsupport/EditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST (SliceStripThreads, StripTicksAndPaintsWhileAudioPlaysAndThePluginIsPrepare
     processor.apvts.getParameter ("random")->setValueNotifyingHost (1.0f);
 
     TesselEditor editor (processor);
-    auto& strip = editor.getSliceStrip();
+    auto& strip = EditorProbe::sliceStrip (editor);
 
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 }, badBlocks { 0 };
@@ -87,7 +88,7 @@ TEST (SliceStripThreads, StripTicksAndPaintsWhileAudioPlaysAndThePluginIsPrepare
             juce::Graphics g (stripImage);
             strip.paintEntireComponent (g, false);
         }
-        editor.refresh();
+        EditorProbe::refresh (editor);
         if (frames % 25 == 0)
         {
             juce::Graphics g (windowImage);

@@ -6,6 +6,9 @@
 #include "tests/ExpectedEditorLayout.h"
 #include "tests/ExpectedPresets.h"
 #include "tests/toolkit/PaintTesting.h"
+#include "testsupport/EditorProbe.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 #include "toolkit/layout/LayoutPlacement.h"
 #include "toolkit/properties/ComponentProperties.h"
 #include "toolkit/theme/Fonts.h"
@@ -41,7 +44,7 @@ void deliverAsyncMessages() { messageloop::pumpFor (30); }
 juce::Component* controlAt (TesselEditor& editor, const juce::String& cell)
 {
     if (cell == "wave")
-        return &editor.getSliceStrip();
+        return &EditorProbe::sliceStrip (editor);
     for (auto* child : editor.getChildren())
         if (child->getProperties()[qv::property::layoutCell].toString() == cell)
             return child;
@@ -145,23 +148,23 @@ TEST_F (TesselEditorTest, ControlsArePlacedAtTheirCellsAtEveryScale)
     for (const auto& c : { Case { 824, 456, 1.0f }, Case { 1648, 912, 2.0f }, Case { 1236, 684, 1.5f } })
     {
         editor->setSize (c.width, c.height);
-        EXPECT_FLOAT_EQ (editor->getEditorLookAndFeel().scale, c.k);
-        EXPECT_FLOAT_EQ (editor->getSliceStrip().scale, c.k);
-        EXPECT_EQ (boundsOf (editor->getKnob (paramIds::random)),
+        EXPECT_FLOAT_EQ (EditorProbe::lookAndFeel (*editor).scale, c.k);
+        EXPECT_FLOAT_EQ (EditorProbe::sliceStrip (*editor).scale, c.k);
+        EXPECT_EQ (boundsOf (EditorProbe::knob (*editor, paramIds::random)),
                    juce::Rectangle<int> (24, 75, 112, 104)
                        .toFloat()
                        .transformedBy (juce::AffineTransform::scale (c.k))
                        .toNearestInt());
-        EXPECT_EQ (editor->getVaryRateBox().getWidth(), juce::roundToInt (88.0f * c.k));
-        EXPECT_EQ (editor->getSliceStrip().getHeight(), juce::roundToInt (60.0f * c.k));
+        EXPECT_EQ (EditorProbe::varyRateBox (*editor).getWidth(), juce::roundToInt (88.0f * c.k));
+        EXPECT_EQ (EditorProbe::sliceStrip (*editor).getHeight(), juce::roundToInt (60.0f * c.k));
         constexpr auto strip = expectedlayout::sliceStrip;
-        EXPECT_EQ (boundsOf (editor->getSliceStrip()),
+        EXPECT_EQ (boundsOf (EditorProbe::sliceStrip (*editor)),
                    juce::Rectangle<int> (strip.x, strip.y, strip.width, strip.height)
                        .toFloat()
                        .transformedBy (juce::AffineTransform::scale (c.k))
                        .toNearestInt());
-        EXPECT_EQ (editor->getHoverLabel().getWidth(), juce::roundToInt (225.0f * c.k));
-        EXPECT_FLOAT_EQ (editor->getHoverLabel().getFont().getHeight(), 11.0f * c.k);
+        EXPECT_EQ (EditorProbe::hoverLabel (*editor).getWidth(), juce::roundToInt (225.0f * c.k));
+        EXPECT_FLOAT_EQ (EditorProbe::hoverLabel (*editor).getFont().getHeight(), 11.0f * c.k);
     }
 }
 
@@ -170,7 +173,7 @@ TEST_F (TesselEditorTest, ControlsArePlacedAtTheirCellsAtEveryScale)
 TEST_F (TesselEditorTest, HeaderControlsAreWhereTheWindowTestsClickThem)
 {
     const auto box = [] (const expectedlayout::Box& b) { return juce::Rectangle<int> (b.x, b.y, b.width, b.height); };
-    EXPECT_EQ (boundsOf (editor->getVaryRateBox()), box (expectedlayout::varyRateBox));
+    EXPECT_EQ (boundsOf (EditorProbe::varyRateBox (*editor)), box (expectedlayout::varyRateBox));
 
     juce::Rectangle<int> badges;
     for (const auto& header : editor->getLayout().headers)
@@ -182,11 +185,12 @@ TEST_F (TesselEditorTest, HeaderControlsAreWhereTheWindowTestsClickThem)
     {
         SCOPED_TRACE (processor.getProgramName (program));
         processor.setCurrentProgram (program);
-        editor->refresh();
-        EXPECT_EQ (boundsOf (editor->getNextPresetButton()), box (expectedlayout::nextPresetButtons[program]));
-        EXPECT_TRUE (editor->getPresetBox().getBounds().contains (presetArea.getCentre()));
-        EXPECT_TRUE (presetArea.contains (editor->getPreviousPresetButton().getBounds()));
-        EXPECT_TRUE (presetArea.contains (editor->getNextPresetButton().getBounds()));
+        EditorProbe::refresh (*editor);
+        EXPECT_EQ (boundsOf (EditorProbe::nextPresetButton (*editor)),
+                   box (expectedlayout::nextPresetButtons[program]));
+        EXPECT_TRUE (EditorProbe::presetBox (*editor).getBounds().contains (presetArea.getCentre()));
+        EXPECT_TRUE (presetArea.contains (EditorProbe::previousPresetButton (*editor).getBounds()));
+        EXPECT_TRUE (presetArea.contains (EditorProbe::nextPresetButton (*editor).getBounds()));
     }
 }
 
@@ -230,13 +234,13 @@ TEST_F (TesselEditorTest, EveryControlSitsInItsCellAtTheDesignSizeAndAtTheResize
 TEST_F (TesselEditorTest, TabGoesRowByRowAcrossTheSections)
 {
     processor.apvts.getParameter (paramIds::lock)->setValueNotifyingHost (0.0f);
-    editor->refresh(); // the length box takes the focus while the length is free
+    EditorProbe::refresh (*editor); // the length box takes the focus while the length is free
 
     const auto describe = [this] (juce::Component* c)
     {
-        if (c == &editor->getPresetBox())
+        if (c == &EditorProbe::presetBox (*editor))
             return juce::String ("preset");
-        if (c == &editor->getVaryRateBox())
+        if (c == &EditorProbe::varyRateBox (*editor))
             return juce::String ("vary rate");
         for (auto* a = c; a != nullptr && a != editor.get(); a = a->getParentComponent())
             if (const auto cell = a->getProperties()[qv::property::layoutCell].toString(); cell.isNotEmpty())
@@ -282,7 +286,7 @@ TEST_F (TesselEditorTest, HoverTextOfEachIntensityKnob)
     for (int i = 0; i < numFx; ++i)
     {
         processor.apvts.getParameter (fxAmountId (i))->setValueNotifyingHost ((float) (i + 1) / 10.0f);
-        EXPECT_EQ (FxSection::hoverText (i, editor->getFxRow (i).amount.slider.getValue()),
+        EXPECT_EQ (FxSection::hoverText (i, EditorProbe::fxRow (*editor, i).amount.slider.getValue()),
                    juce::String (fxLabels[(size_t) i]) + " Intensity  " + juce::String ((i + 1) * 10) + ".00 %");
     }
 }
@@ -291,22 +295,22 @@ TEST_F (TesselEditorTest, HostProgramChangeIsShownAtTheNextRefreshWithoutApplyin
 {
     processor.setCurrentProgram (3);
     ASSERT_EQ (processor.getCurrentProgram(), 3);
-    EXPECT_NE (editor->getPresetBox().getSelectedId(), 4); // not yet refreshed
+    EXPECT_NE (EditorProbe::presetBox (*editor).getSelectedId(), 4); // not yet refreshed
 
     // A parameter changed after the host's program change: applying the preset
     // a second time would set it back.
     auto* mix = processor.apvts.getParameter (paramIds::mix);
     mix->setValueNotifyingHost (0.37f);
-    processor.vary.rateIndex.store (7);
+    processor.vary.setRateIndex (7);
 
-    editor->refresh();
-    EXPECT_EQ (editor->getPresetBox().getSelectedId(), 4);
+    EditorProbe::refresh (*editor);
+    EXPECT_EQ (EditorProbe::presetBox (*editor).getSelectedId(), 4);
     deliverAsyncMessages();
-    editor->refresh();
+    EditorProbe::refresh (*editor);
     EXPECT_EQ (processor.getCurrentProgram(), 3);
     EXPECT_NEAR (mix->getValue(), 0.37f, 1e-6f);
     EXPECT_EQ (processor.vary.rateIndex.load(), 7);
-    EXPECT_EQ (editor->getPresetBox().getText(), processor.getProgramName (3));
+    EXPECT_EQ (EditorProbe::presetBox (*editor).getText(), processor.getProgramName (3));
 }
 
 TEST_F (TesselEditorTest, EffectLabelsAreLitInTheirColoursFromTheStatusFlags)
@@ -320,9 +324,9 @@ TEST_F (TesselEditorTest, EffectLabelsAreLitInTheirColoursFromTheStatusFlags)
 
     for (const int mask : { -1, 0, fxFlag (fxPan) | fxFlag (fxCrush), fxFlag (fxDouble) })
     {
-        processor.engine.uiFxFlags.store (mask);
-        editor->refresh();
-        ASSERT_EQ (editor->getBadgeMask(), mask);
+        EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, mask);
+        EditorProbe::refresh (*editor);
+        ASSERT_EQ (EditorProbe::badgeMask (*editor), mask);
         const auto image = paintWindow (*editor);
         for (int i = 0; i < numFx; ++i)
         {
@@ -364,8 +368,8 @@ TEST_F (TesselEditorTest, CachedLayersMatchALayerByLayerPaintForEveryBadgeMask)
         for (const int mask : masks)
         {
             SCOPED_TRACE (size.toString() + " x" + juce::String (physicalScale) + " mask " + juce::String (mask));
-            processor.engine.uiFxFlags.store (mask);
-            editor->refresh();
+            EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, mask);
+            EditorProbe::refresh (*editor);
 
             const auto width = juce::roundToInt ((float) size.x * physicalScale);
             const auto height = juce::roundToInt ((float) size.y * physicalScale);
@@ -379,7 +383,7 @@ TEST_F (TesselEditorTest, CachedLayersMatchALayerByLayerPaintForEveryBadgeMask)
             {
                 juce::Graphics g (direct);
                 g.addTransform (juce::AffineTransform::scale (physicalScale));
-                editor->paintWithoutCache (g);
+                EditorProbe::paintWithoutCache (*editor, g);
             }
 
             EXPECT_LE (painttest::largestDifference (cached, direct), 1);
@@ -421,17 +425,17 @@ TEST_F (TesselEditorTest, KnobValueTexts)
     EXPECT_EQ (EditorSection::millisecondsText (5.0), "5.0 ms");
     EXPECT_EQ (EditorSection::millisecondsText (0.5), "0.5 ms");
 
-    auto& smooth = editor->getKnob (paramIds::smooth).slider;
+    auto& smooth = EditorProbe::knob (*editor, paramIds::smooth).slider;
     EXPECT_TRUE (smooth.getTextFromValue (5.0).endsWith (" ms"));
     for (const juce::String id : { "random", "mix", "feedback", "tape_chance", "tape_amt" })
-        EXPECT_TRUE (editor->getKnob (id).slider.getTextFromValue (0.5).endsWith (" %")) << id;
+        EXPECT_TRUE (EditorProbe::knob (*editor, id).slider.getTextFromValue (0.5).endsWith (" %")) << id;
 }
 
 TEST_F (TesselEditorTest, KnobsFollowTheirParametersAndReturnToTheirDefaults)
 {
     auto* random = processor.apvts.getParameter (paramIds::random);
     random->setValueNotifyingHost (0.9f);
-    auto& slider = editor->getKnob (paramIds::random).slider;
+    auto& slider = EditorProbe::knob (*editor, paramIds::random).slider;
     EXPECT_NEAR (slider.getValue(), 0.9, 1e-6);
     EXPECT_TRUE (slider.isDoubleClickReturnEnabled());
     EXPECT_NEAR (slider.getDoubleClickReturnValue(), random->convertFrom0to1 (random->getDefaultValue()), 1e-6);
@@ -440,9 +444,10 @@ TEST_F (TesselEditorTest, KnobsFollowTheirParametersAndReturnToTheirDefaults)
     // The chance knobs are medium knobs in 64 px cells, the intensity knobs small.
     for (int i = 0; i < numFx; ++i)
     {
-        EXPECT_EQ (editor->getFxRow (i).chance.geometry.cellWidth, 64.0f);
-        EXPECT_EQ (editor->getFxRow (i).chance.geometry.knobSize, 46.0f);
-        EXPECT_EQ (editor->getFxRow (i).amount.geometry.knobSize, qv::knobGeometry (qv::KnobRole::small).knobSize);
+        EXPECT_EQ (EditorProbe::fxRow (*editor, i).chance.geometry.cellWidth, 64.0f);
+        EXPECT_EQ (EditorProbe::fxRow (*editor, i).chance.geometry.knobSize, 46.0f);
+        EXPECT_EQ (EditorProbe::fxRow (*editor, i).amount.geometry.knobSize,
+                   qv::knobGeometry (qv::KnobRole::small).knobSize);
     }
 }
 
@@ -456,19 +461,20 @@ TEST_F (TesselEditorTest, PresetStepperWrapsAndStepsFromTheProcessorsProgram)
     for (const auto& c : cases)
     {
         processor.setCurrentProgram (c.current);
-        editor->refresh();
-        (c.delta < 0 ? editor->getPreviousPresetButton() : editor->getNextPresetButton()).triggerClick();
+        EditorProbe::refresh (*editor);
+        (c.delta < 0 ? EditorProbe::previousPresetButton (*editor) : EditorProbe::nextPresetButton (*editor))
+            .triggerClick();
         deliverAsyncMessages();
         EXPECT_EQ (processor.getCurrentProgram(), c.expected) << c.current << " " << c.delta;
-        EXPECT_EQ (editor->getPresetBox().getSelectedId(), c.expected + 1);
+        EXPECT_EQ (EditorProbe::presetBox (*editor).getSelectedId(), c.expected + 1);
     }
 
     // The host changes the program behind the box's back: the box follows on
     // the next refresh, and the next step starts from the host's program.
     processor.setCurrentProgram (5);
-    editor->refresh();
-    EXPECT_EQ (editor->getPresetBox().getSelectedId(), 6);
-    editor->getNextPresetButton().triggerClick();
+    EditorProbe::refresh (*editor);
+    EXPECT_EQ (EditorProbe::presetBox (*editor).getSelectedId(), 6);
+    EditorProbe::nextPresetButton (*editor).triggerClick();
     deliverAsyncMessages();
     EXPECT_EQ (processor.getCurrentProgram(), 6);
 }
@@ -515,11 +521,12 @@ TEST_F (TesselEditorTest, AChoiceHoldsWhenTheRefreshComesBeforeItsNotification)
         std::function<void (TesselEditor&)> choose;
         int program, rateIndex;
     } cases[] = {
-        { "next preset", [] (TesselEditor& e) { clickNow (e.getNextPresetButton()); }, 3, 13 },
-        { "previous preset", [] (TesselEditor& e) { clickNow (e.getPreviousPresetButton()); }, 1, 13 },
+        { "next preset", [] (TesselEditor& e) { clickNow (EditorProbe::nextPresetButton (e)); }, 3, 13 },
+        { "previous preset", [] (TesselEditor& e) { clickNow (EditorProbe::previousPresetButton (e)); }, 1, 13 },
         // As JUCE's popup selects the item the musician picked.
-        { "a preset from the popup", [] (TesselEditor& e) { e.getPresetBox().setSelectedId (7); }, 6, 13 },
-        { "a vary rate from the popup", [] (TesselEditor& e) { e.getVaryRateBox().setSelectedId (4); }, 2, 3 },
+        { "a preset from the popup", [] (TesselEditor& e) { EditorProbe::presetBox (e).setSelectedId (7); }, 6, 13 },
+        { "a vary rate from the popup", [] (TesselEditor& e) { EditorProbe::varyRateBox (e).setSelectedId (4); }, 2,
+          3 },
     };
 
     auto* random = processor.apvts.getParameter (paramIds::random);
@@ -527,20 +534,20 @@ TEST_F (TesselEditorTest, AChoiceHoldsWhenTheRefreshComesBeforeItsNotification)
     {
         SCOPED_TRACE (c.what);
         processor.setCurrentProgram (2);
-        editor->refresh();
+        EditorProbe::refresh (*editor);
         random->setValueNotifyingHost (0.13f);
         ProgramApplications applied (processor);
 
         c.choose (*editor);
-        editor->refresh();
+        EditorProbe::refresh (*editor);
         deliverAsyncMessages();
-        editor->refresh();
+        EditorProbe::refresh (*editor);
 
         const bool presetChosen = c.program != 2;
         EXPECT_EQ (processor.getCurrentProgram(), c.program);
-        EXPECT_EQ (editor->getPresetBox().getSelectedId(), c.program + 1);
+        EXPECT_EQ (EditorProbe::presetBox (*editor).getSelectedId(), c.program + 1);
         EXPECT_EQ (processor.vary.rateIndex.load(), c.rateIndex);
-        EXPECT_EQ (editor->getVaryRateBox().getSelectedId(), c.rateIndex + 1);
+        EXPECT_EQ (EditorProbe::varyRateBox (*editor).getSelectedId(), c.rateIndex + 1);
         EXPECT_EQ (applied.count, presetChosen ? 1 : 0);
         EXPECT_NEAR (random->getValue(),
                      presetChosen ? random->convertTo0to1 (presettest::expectedPresets[c.program].random) : 0.13f,
@@ -548,9 +555,9 @@ TEST_F (TesselEditorTest, AChoiceHoldsWhenTheRefreshComesBeforeItsNotification)
 
         // Nothing more arrives later to apply the preset again.
         random->setValueNotifyingHost (0.29f);
-        editor->refresh();
+        EditorProbe::refresh (*editor);
         deliverAsyncMessages();
-        editor->refresh();
+        EditorProbe::refresh (*editor);
         EXPECT_EQ (applied.count, presetChosen ? 1 : 0);
         EXPECT_NEAR (random->getValue(), 0.29f, 1e-6f);
     }
@@ -562,29 +569,29 @@ TEST_F (TesselEditorTest, AChoiceHoldsWhenTheRefreshComesBeforeItsNotification)
 TEST_F (TesselEditorTest, AChoiceOnItsWayWinsOverAChangeBehindTheBox)
 {
     ProgramApplications applied (processor);
-    editor->getPresetBox().setSelectedId (7);
+    EditorProbe::presetBox (*editor).setSelectedId (7);
     processor.setCurrentProgram (4);
-    editor->refresh();
-    EXPECT_EQ (editor->getPresetBox().getSelectedId(), 7);
+    EditorProbe::refresh (*editor);
+    EXPECT_EQ (EditorProbe::presetBox (*editor).getSelectedId(), 7);
     deliverAsyncMessages();
-    editor->refresh();
+    EditorProbe::refresh (*editor);
     EXPECT_EQ (processor.getCurrentProgram(), 6);
-    EXPECT_EQ (editor->getPresetBox().getSelectedId(), 7);
+    EXPECT_EQ (EditorProbe::presetBox (*editor).getSelectedId(), 7);
     EXPECT_EQ (applied.count, 2);
 
-    editor->getVaryRateBox().setSelectedId (4);
-    processor.vary.rateIndex.store (9);
-    editor->refresh();
+    EditorProbe::varyRateBox (*editor).setSelectedId (4);
+    processor.vary.setRateIndex (9);
+    EditorProbe::refresh (*editor);
     deliverAsyncMessages();
-    editor->refresh();
+    EditorProbe::refresh (*editor);
     EXPECT_EQ (processor.vary.rateIndex.load(), 3);
-    EXPECT_EQ (editor->getVaryRateBox().getSelectedId(), 4);
+    EXPECT_EQ (EditorProbe::varyRateBox (*editor).getSelectedId(), 4);
 
     // With no choice on its way, the next change is shown at the next refresh.
     processor.setCurrentProgram (8);
-    editor->refresh();
-    EXPECT_EQ (editor->getPresetBox().getSelectedId(), 9);
-    EXPECT_EQ (editor->getVaryRateBox().getSelectedId(), 14);
+    EditorProbe::refresh (*editor);
+    EXPECT_EQ (EditorProbe::presetBox (*editor).getSelectedId(), 9);
+    EXPECT_EQ (EditorProbe::varyRateBox (*editor).getSelectedId(), 14);
     EXPECT_EQ (applied.count, 3);
 }
 
@@ -592,50 +599,50 @@ TEST_F (TesselEditorTest, RefreshFollowsLockVaryRateAndProgram)
 {
     auto* lock = processor.apvts.getParameter (paramIds::lock);
     lock->setValueNotifyingHost (1.0f);
-    editor->refresh();
-    EXPECT_FALSE (editor->getLengthBox().isEnabled());
+    EditorProbe::refresh (*editor);
+    EXPECT_FALSE (EditorProbe::lengthBox (*editor).isEnabled());
     lock->setValueNotifyingHost (0.0f);
-    editor->refresh();
-    EXPECT_TRUE (editor->getLengthBox().isEnabled());
+    EditorProbe::refresh (*editor);
+    EXPECT_TRUE (EditorProbe::lengthBox (*editor).isEnabled());
 
-    processor.vary.rateIndex.store (5);
-    editor->refresh();
-    EXPECT_EQ (editor->getVaryRateBox().getSelectedId(), 6);
+    processor.vary.setRateIndex (5);
+    EditorProbe::refresh (*editor);
+    EXPECT_EQ (EditorProbe::varyRateBox (*editor).getSelectedId(), 6);
 
-    editor->getVaryRateBox().setSelectedId (1, juce::sendNotificationSync);
+    EditorProbe::varyRateBox (*editor).setSelectedId (1, juce::sendNotificationSync);
     EXPECT_EQ (processor.vary.rateIndex.load(), 0);
-    editor->getVaryRateBox().setSelectedId (17, juce::sendNotificationSync);
+    EditorProbe::varyRateBox (*editor).setSelectedId (17, juce::sendNotificationSync);
     EXPECT_EQ (processor.vary.rateIndex.load(), 16);
 }
 
 TEST_F (TesselEditorTest, BadgesFollowTheEnginesEffectFlags)
 {
-    EXPECT_EQ (editor->getBadgeMask(), processor.engine.uiFxFlags.load());
-    processor.engine.uiFxFlags.store (fxFlag (fxTape) | fxFlag (fxPan));
-    editor->refresh();
-    EXPECT_EQ (editor->getBadgeMask(), fxFlag (fxTape) | fxFlag (fxPan));
-    processor.engine.uiFxFlags.store (0);
-    editor->refresh();
-    EXPECT_EQ (editor->getBadgeMask(), 0);
+    EXPECT_EQ (EditorProbe::badgeMask (*editor), processor.getEngine().uiFxFlags.load());
+    EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, fxFlag (fxTape) | fxFlag (fxPan));
+    EditorProbe::refresh (*editor);
+    EXPECT_EQ (EditorProbe::badgeMask (*editor), fxFlag (fxTape) | fxFlag (fxPan));
+    EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, 0);
+    EditorProbe::refresh (*editor);
+    EXPECT_EQ (EditorProbe::badgeMask (*editor), 0);
 }
 
 TEST_F (TesselEditorTest, HoverReadoutShowsTheFocusedIntensityKnob)
 {
-    editor->refresh();
-    EXPECT_TRUE (editor->getHoverLabel().getText().isEmpty());
+    EditorProbe::refresh (*editor);
+    EXPECT_TRUE (EditorProbe::hoverLabel (*editor).getText().isEmpty());
 
     processor.apvts.getParameter (fxAmountId (fxTape))->setValueNotifyingHost (0.4567f);
     juce::Component window;
     window.setSize (900, 500);
     window.addToDesktop (0);
     window.addAndMakeVisible (*editor);
-    auto& tape = editor->getFxRow (fxTape).amount.slider;
+    auto& tape = EditorProbe::fxRow (*editor, fxTape).amount.slider;
     tape.setWantsKeyboardFocus (true);
     tape.grabKeyboardFocus();
-    editor->refresh();
+    EditorProbe::refresh (*editor);
     if (tape.hasKeyboardFocus (false))
     {
-        EXPECT_EQ (editor->getHoverLabel().getText(), "Tape Drive Intensity  45.67 %");
+        EXPECT_EQ (EditorProbe::hoverLabel (*editor).getText(), "Tape Drive Intensity  45.67 %");
     }
     window.removeChildComponent (editor.get());
 }
@@ -679,7 +686,7 @@ TEST_F (TesselEditorTest, AnythingAHostSendsGivesACleanPicture)
         { "a prepare at another rate between a tick and a paint",
           [] (TesselEditor& e, TesselProcessor& p)
           {
-              e.getSliceStrip().tick (0.0);
+              EditorProbe::sliceStrip (e).tick (0.0);
               p.prepareToPlay (192000.0, 4096);
           } },
     };
@@ -691,8 +698,8 @@ TEST_F (TesselEditorTest, AnythingAHostSendsGivesACleanPicture)
         p.prepareToPlay (48000.0, 512);
         TesselEditor e (p);
         c.send (e, p);
-        e.refresh();
-        e.getSliceStrip().tick (1.0 / 60.0);
+        EditorProbe::refresh (e);
+        EditorProbe::sliceStrip (e).tick (1.0 / 60.0);
 
         // The transform the host's scale left stays invertible and finite.
         const auto t = e.getTransform();
@@ -718,7 +725,7 @@ TEST_F (TesselEditorTest, AnythingAHostSendsGivesACleanPicture)
             EXPECT_TRUE (e.getLocalBounds().isEmpty() || e.getLocalBounds().contains (child->getBounds()))
                 << child->getName() << " " << child->getBounds().toString();
         }
-        EXPECT_EQ (e.getPresetBox().getSelectedId(), p.getCurrentProgram() + 1);
+        EXPECT_EQ (EditorProbe::presetBox (e).getSelectedId(), p.getCurrentProgram() + 1);
         EXPECT_GE (p.getCurrentProgram(), 0);
         EXPECT_LT (p.getCurrentProgram(), p.getNumPrograms());
     }
@@ -792,9 +799,9 @@ juce::Label* labelOf (juce::ComboBox& box)
 // face the name is drawn in.
 TEST_F (TesselEditorTest, PresetNameInTheMediumFaceAndReadoutInTheMonoFace)
 {
-    auto* name = labelOf (editor->getPresetBox());
+    auto* name = labelOf (EditorProbe::presetBox (*editor));
     ASSERT_NE (name, nullptr);
-    auto& readout = editor->getHoverLabel();
+    auto& readout = EditorProbe::hoverLabel (*editor);
 
     for (const int k : { 1, 2 })
     {
@@ -826,13 +833,13 @@ TEST_F (TesselEditorTest, PresetNameInTheMediumFaceAndReadoutInTheMonoFace)
         }
 
         // The chevrons sit either side of the name as wide as it is drawn.
-        const auto font = editor->getEditorLookAndFeel().getLabelFont (*name);
+        const auto font = EditorProbe::lookAndFeel (*editor).getLabelFont (*name);
         EXPECT_EQ (font.getTypefacePtr(), qv::theme::mediumTypeface());
-        auto& box = editor->getPresetBox();
+        auto& box = EditorProbe::presetBox (*editor);
         const auto s = (float) box.getHeight() / 22.0f;
         EXPECT_EQ (box.getWidth(), juce::roundToInt (font.getStringWidthFloat (name->getText()) + 16.0f * s));
-        EXPECT_EQ (editor->getPreviousPresetButton().getRight(), box.getX());
-        EXPECT_EQ (editor->getNextPresetButton().getX(), box.getRight());
+        EXPECT_EQ (EditorProbe::previousPresetButton (*editor).getRight(), box.getX());
+        EXPECT_EQ (EditorProbe::nextPresetButton (*editor).getX(), box.getRight());
     }
 }
 
@@ -883,9 +890,9 @@ TEST_F (TesselEditorTest, EveryEditOfTheSavedStateOutsideTheParametersIsAnnounce
     EXPECT_EQ (edits.count, 2);
 
     // A vary rate chosen in the header; the one already chosen is no edit.
-    editor->getVaryRateBox().setSelectedId (4, juce::sendNotificationSync);
+    EditorProbe::varyRateBox (*editor).setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (edits.count, 3);
-    editor->getVaryRateBox().onChange();
+    EditorProbe::varyRateBox (*editor).onChange();
     EXPECT_EQ (edits.count, 3);
 
     // A plain drag of the value is a parameter's business, not this one.

@@ -1,4 +1,5 @@
 #include "vary/VaryModel.h"
+#include "testsupport/VaryProbe.h"
 #include "testsupport/stubs/StubProcessor.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ protected:
 
     void setRange (int index, float range)
     {
-        model.ranges[(size_t) index].store (range);
+        VaryProbe::set (model.ranges[(size_t) index], range);
         model.countActive();
     }
 
@@ -130,22 +131,23 @@ TEST (VaryModelAttach, BuildsOneEntryPerParameterAndNullsWhatCannotVary)
     qv::vary::Model model;
     EXPECT_TRUE (model.isDetached());
 
-    model.ranges[0].store (0.3f);
-    model.liveOffsets[0].store (0.7f);
-    model.activeCount.store (4);
+    VaryProbe::set (model.ranges[0], 0.3f);
+    VaryProbe::set (model.liveOffsets[0], 0.7f);
+    VaryProbe::set (model.activeCount, 4);
     model.attach (processor);
 
     EXPECT_FALSE (model.isDetached());
     ASSERT_EQ (model.size(), (int) TinyProcessor::numParameters);
-    EXPECT_EQ (model.parameters[TinyProcessor::floatIndex], processor.getParameters()[TinyProcessor::floatIndex]);
-    EXPECT_EQ (model.parameters[TinyProcessor::choiceIndex], nullptr);
-    EXPECT_EQ (model.parameters[TinyProcessor::boolIndex], nullptr);
-    EXPECT_NE (model.parameters[TinyProcessor::intIndex], nullptr);
-    EXPECT_NE (model.parameters[TinyProcessor::steppedIndex], nullptr);
-    EXPECT_EQ (model.parameters[TinyProcessor::plainIndex], nullptr);
+    EXPECT_EQ (model.parameterAt ((int) TinyProcessor::floatIndex),
+               processor.getParameters()[TinyProcessor::floatIndex]);
+    EXPECT_EQ (model.parameterAt ((int) TinyProcessor::choiceIndex), nullptr);
+    EXPECT_EQ (model.parameterAt ((int) TinyProcessor::boolIndex), nullptr);
+    EXPECT_NE (model.parameterAt ((int) TinyProcessor::intIndex), nullptr);
+    EXPECT_NE (model.parameterAt ((int) TinyProcessor::steppedIndex), nullptr);
+    EXPECT_EQ (model.parameterAt ((int) TinyProcessor::plainIndex), nullptr);
 
     for (int i = 0; i < TinyProcessor::numParameters; ++i)
-        EXPECT_EQ (model.integerMask[i], i == TinyProcessor::intIndex) << "index " << i;
+        EXPECT_EQ (VaryProbe::integerMask (model)[i], i == TinyProcessor::intIndex) << "index " << i;
 
     EXPECT_EQ (model.ranges[0].load(), 0.0f);
     EXPECT_EQ (model.liveOffsets[0].load(), 0.0f);
@@ -169,10 +171,10 @@ TEST_F (VaryModelTest, IndexOfFindsOnlyVariableParametersByExactId)
 
 TEST_F (VaryModelTest, CountActiveCountsRangesAboveZeroWithinTheList)
 {
-    model.ranges[TinyProcessor::floatIndex].store (0.2f);
-    model.ranges[TinyProcessor::smoothIndex].store (0.5f);
-    model.ranges[TinyProcessor::intIndex].store (-0.1f);
-    model.ranges[100].store (0.3f); // beyond the processor's parameters
+    VaryProbe::set (model.ranges[TinyProcessor::floatIndex], 0.2f);
+    VaryProbe::set (model.ranges[TinyProcessor::smoothIndex], 0.5f);
+    VaryProbe::set (model.ranges[TinyProcessor::intIndex], -0.1f);
+    VaryProbe::set (model.ranges[100], 0.3f); // beyond the processor's parameters
     model.countActive();
     EXPECT_EQ (model.activeCount.load(), 2);
 }
@@ -185,7 +187,7 @@ TEST_F (VaryModelTest, WithNoRangeValuesPassUnchangedAndOffsetsStayZero)
 
     for (int i = 0; i < qv::vary::maxParameters; ++i)
     {
-        EXPECT_EQ (model.offsets[(size_t) i], 0.0f);
+        EXPECT_EQ (VaryProbe::offsets (model)[(size_t) i], 0.0f);
         EXPECT_EQ (model.liveOffsets[(size_t) i].load(), 0.0f);
     }
 
@@ -197,7 +199,7 @@ TEST_F (VaryModelTest, WithNoRangeValuesPassUnchangedAndOffsetsStayZero)
         }
 
     // No target is ever drawn while nothing varies.
-    EXPECT_EQ (model.rngState, seed);
+    EXPECT_EQ (VaryProbe::rngState (model), seed);
 }
 
 TEST_F (VaryModelTest, ApplyLeavesValuesUnchangedWhereNothingVaries)
@@ -227,14 +229,14 @@ TEST_F (VaryModelTest, ApplyLeavesValuesUnchangedWhereNothingVaries)
         std::array<float, qv::vary::maxParameters> offsets {};
         if (c.index >= 0 && c.index < qv::vary::maxParameters)
         {
-            model.ranges[(size_t) c.index].store (c.range);
+            VaryProbe::set (model.ranges[(size_t) c.index], c.range);
             offsets[(size_t) c.index] = c.offset;
         }
 
         EXPECT_EQ (model.apply (c.index, 0.37f, offsets), 0.37f) << c.what;
 
         if (c.index >= 0 && c.index < qv::vary::maxParameters)
-            model.ranges[(size_t) c.index].store (0.0f);
+            VaryProbe::set (model.ranges[(size_t) c.index], 0.0f);
     }
 }
 
@@ -274,19 +276,19 @@ TEST_F (VaryModelTest, ApplyMovesOnTheNormalisedScaleClampsAndSnaps)
     {
         std::array<float, qv::vary::maxParameters> offsets {};
         offsets[(size_t) c.index] = c.offset;
-        model.ranges[(size_t) c.index].store (c.range);
+        VaryProbe::set (model.ranges[(size_t) c.index], c.range);
 
         EXPECT_NEAR (model.apply (c.index, c.value, offsets), c.expected, 1.0e-5f) << c.what;
 
-        model.ranges[(size_t) c.index].store (0.0f);
+        VaryProbe::set (model.ranges[(size_t) c.index], 0.0f);
     }
 }
 
 TEST_F (VaryModelTest, ApplyKeepsSteppedAndIntegerValuesOnTheirSteps)
 {
     juce::Random random (99);
-    model.ranges[TinyProcessor::steppedIndex].store (0.5f);
-    model.ranges[TinyProcessor::intIndex].store (0.5f);
+    VaryProbe::set (model.ranges[TinyProcessor::steppedIndex], 0.5f);
+    VaryProbe::set (model.ranges[TinyProcessor::intIndex], 0.5f);
 
     for (int n = 0; n < 500; ++n)
     {
@@ -315,22 +317,22 @@ TEST_F (VaryModelTest, TargetsFollowTheXorshiftSequenceInParameterOrder)
     ReferenceGenerator reference (seed);
 
     // Rate "1/4" at 120 bpm: a new step every 24000 samples; one block per step.
-    model.rateIndex.store (10);
+    model.setRateIndex (10);
     for (int step = 0; step < 5; ++step)
     {
         model.advance (rate48k, playing (step * 1.0), block);
-        ASSERT_EQ (model.lastStep, step);
+        ASSERT_EQ (VaryProbe::lastStep (model), step);
 
         for (int i = 0; i < qv::vary::maxParameters; ++i)
         {
             const bool varied =
                 i == TinyProcessor::floatIndex || i == TinyProcessor::intIndex || i == TinyProcessor::smoothIndex;
             const auto expected = varied ? reference.next() : 0.0f;
-            ASSERT_EQ (model.targetOffsets[(size_t) i], expected) << "step " << step << " entry " << i;
-            ASSERT_GE (model.targetOffsets[(size_t) i], -1.0f);
-            ASSERT_LT (model.targetOffsets[(size_t) i], 1.0f);
+            ASSERT_EQ (VaryProbe::targetOffsets (model)[(size_t) i], expected) << "step " << step << " entry " << i;
+            ASSERT_GE (VaryProbe::targetOffsets (model)[(size_t) i], -1.0f);
+            ASSERT_LT (VaryProbe::targetOffsets (model)[(size_t) i], 1.0f);
         }
-        EXPECT_EQ (model.rngState, reference.state);
+        EXPECT_EQ (VaryProbe::rngState (model), reference.state);
     }
 }
 
@@ -338,16 +340,16 @@ TEST (VaryModelSeed, ZeroSeedIsReplacedByTheGoldenRatioConstant)
 {
     qv::vary::Model model;
     model.setSeed (0);
-    EXPECT_EQ (model.rngState, 0x9E3779B9u);
+    EXPECT_EQ (VaryProbe::rngState (model), 0x9E3779B9u);
     model.setSeed (5);
-    EXPECT_EQ (model.rngState, 5u);
+    EXPECT_EQ (VaryProbe::rngState (model), 5u);
 
     // Two models made at different moments start from different states.
     qv::vary::Model first;
     juce::Thread::sleep (2);
     qv::vary::Model second;
-    EXPECT_NE (first.rngState, 0u);
-    EXPECT_NE (first.rngState, second.rngState);
+    EXPECT_NE (VaryProbe::rngState (first), 0u);
+    EXPECT_NE (VaryProbe::rngState (first), VaryProbe::rngState (second));
 }
 
 TEST_F (VaryModelTest, NewTargetEveryFourBeatsAt120BpmReachedWithin30Ms)
@@ -358,40 +360,41 @@ TEST_F (VaryModelTest, NewTargetEveryFourBeatsAt120BpmReachedWithin30Ms)
     constexpr auto i = (size_t) TinyProcessor::smoothIndex;
     std::vector<int> newTargetBlocks;
     float previousTarget = 0.0f;
-    int64_t previousStep = model.lastStep;
+    int64_t previousStep = VaryProbe::lastStep (model);
 
     // 10 ms blocks: 0.02 quarter notes each; 4 quarter notes = 200 blocks = 2 s.
     for (int n = 0; n < 700; ++n)
     {
-        const auto fromBefore = model.offsets[i];
+        const auto fromBefore = VaryProbe::offsets (model)[i];
         model.advance (rate48k, playing (n / 50.0), block);
 
-        if (model.lastStep != previousStep)
+        if (VaryProbe::lastStep (model) != previousStep)
         {
             newTargetBlocks.push_back (n);
-            previousStep = model.lastStep;
-            EXPECT_EQ (model.fromOffsets[i], fromBefore);
-            EXPECT_NE (model.targetOffsets[i], previousTarget);
-            previousTarget = model.targetOffsets[i];
+            previousStep = VaryProbe::lastStep (model);
+            EXPECT_EQ (VaryProbe::fromOffsets (model)[i], fromBefore);
+            EXPECT_NE (VaryProbe::targetOffsets (model)[i], previousTarget);
+            previousTarget = VaryProbe::targetOffsets (model)[i];
 
             // The glide already moves in the block that starts the step: a
             // third of the way after 10 of its 30 ms.
             const auto glide = (float) (block / (rate48k * 0.03));
-            EXPECT_FLOAT_EQ (model.glide, glide);
-            EXPECT_FLOAT_EQ (model.offsets[i], (model.targetOffsets[i] - fromBefore) * glide + fromBefore);
+            EXPECT_FLOAT_EQ (VaryProbe::glide (model), glide);
+            EXPECT_FLOAT_EQ (VaryProbe::offsets (model)[i],
+                             (VaryProbe::targetOffsets (model)[i] - fromBefore) * glide + fromBefore);
         }
 
         const auto blocksIntoStep = n - newTargetBlocks.back();
         if (blocksIntoStep == 1)
         {
-            EXPECT_LT (model.glide, 1.0f);
+            EXPECT_LT (VaryProbe::glide (model), 1.0f);
         }
         if (blocksIntoStep >= 2) // 30 ms after the step began
         {
-            EXPECT_NEAR (model.offsets[i], model.targetOffsets[i], 1.0e-6f) << "block " << n;
+            EXPECT_NEAR (VaryProbe::offsets (model)[i], VaryProbe::targetOffsets (model)[i], 1.0e-6f) << "block " << n;
         }
 
-        EXPECT_EQ (model.liveOffsets[i].load(), model.offsets[i]);
+        EXPECT_EQ (model.liveOffsets[i].load(), VaryProbe::offsets (model)[i]);
     }
 
     EXPECT_EQ (newTargetBlocks, (std::vector<int> { 0, 200, 400, 600 }));
@@ -400,18 +403,18 @@ TEST_F (VaryModelTest, NewTargetEveryFourBeatsAt120BpmReachedWithin30Ms)
 TEST_F (VaryModelTest, StoppedHostSwitchesToTheModelsOwnCounter)
 {
     setRange (TinyProcessor::floatIndex, 0.3f);
-    model.rateIndex.store (0); // "1/64": 0.0625 quarter notes, 1500 samples at 120 bpm
+    model.setRateIndex (0); // "1/64": 0.0625 quarter notes, 1500 samples at 120 bpm
 
     // Playing far into the song: step 100 / 0.0625 = 1600.
     model.advance (rate48k, playing (100.0), block);
-    EXPECT_EQ (model.lastStep, 1600);
-    EXPECT_EQ (model.samplesElapsed, (double) block);
+    EXPECT_EQ (VaryProbe::lastStep (model), 1600);
+    EXPECT_EQ (VaryProbe::samplesElapsed (model), (double) block);
 
     // The host stops: the beat now comes from the samples counted so far.
-    const auto stateBefore = model.rngState;
+    const auto stateBefore = VaryProbe::rngState (model);
     model.advance (rate48k, stopped(), block);
-    EXPECT_EQ (model.lastStep, 0); // 480 samples = 0.02 quarter notes
-    EXPECT_NE (model.rngState, stateBefore) << "the jump to the counter draws a new target";
+    EXPECT_EQ (VaryProbe::lastStep (model), 0); // 480 samples = 0.02 quarter notes
+    EXPECT_NE (VaryProbe::rngState (model), stateBefore) << "the jump to the counter draws a new target";
 
     int activeBlocks = 2;
     auto expectedStep = [&activeBlocks]
@@ -424,31 +427,31 @@ TEST_F (VaryModelTest, StoppedHostSwitchesToTheModelsOwnCounter)
     {
         model.advance (rate48k, stopped(), block);
         ++activeBlocks;
-        ASSERT_EQ (model.lastStep, expectedStep()) << "block " << n;
+        ASSERT_EQ (VaryProbe::lastStep (model), expectedStep()) << "block " << n;
     }
 
     // Blocks without any range do not count.
-    const auto stepBefore = model.lastStep;
+    const auto stepBefore = VaryProbe::lastStep (model);
     setRange (TinyProcessor::floatIndex, 0.0f);
     for (int n = 0; n < 50; ++n)
         model.advance (rate48k, stopped(), block);
-    EXPECT_EQ (model.samplesElapsed, (double) (activeBlocks * block));
-    EXPECT_EQ (model.lastStep, stepBefore);
+    EXPECT_EQ (VaryProbe::samplesElapsed (model), (double) (activeBlocks * block));
+    EXPECT_EQ (VaryProbe::lastStep (model), stepBefore);
 
     setRange (TinyProcessor::floatIndex, 0.3f);
     model.advance (rate48k, stopped(), block);
     ++activeBlocks;
-    EXPECT_EQ (model.lastStep, expectedStep());
+    EXPECT_EQ (VaryProbe::lastStep (model), expectedStep());
 
     // The tempo still scales the counter: at 60 bpm the beat is half as far.
-    const auto elapsed = model.samplesElapsed;
+    const auto elapsed = VaryProbe::samplesElapsed (model);
     model.advance (rate48k, stopped (60.0), block);
-    EXPECT_EQ (model.lastStep, (int64_t) std::floor (elapsed / rate48k * 60.0 / 60.0 / 0.0625));
+    EXPECT_EQ (VaryProbe::lastStep (model), (int64_t) std::floor (elapsed / rate48k * 60.0 / 60.0 / 0.0625));
 
     // Without any tempo from the host the counter runs at 120 bpm.
-    const auto elapsedNow = model.samplesElapsed;
+    const auto elapsedNow = VaryProbe::samplesElapsed (model);
     model.advance (rate48k, tempo::HostTransport {}, block);
-    EXPECT_EQ (model.lastStep, (int64_t) std::floor (elapsedNow / rate48k * 120.0 / 60.0 / 0.0625));
+    EXPECT_EQ (VaryProbe::lastStep (model), (int64_t) std::floor (elapsedNow / rate48k * 120.0 / 60.0 / 0.0625));
 }
 
 TEST_F (VaryModelTest, RateIndexIsClampedWhereItIsUsed)
@@ -474,9 +477,9 @@ TEST_F (VaryModelTest, RateIndexIsClampedWhereItIsUsed)
 
     for (const auto& c : cases)
     {
-        model.rateIndex.store (c.rate);
+        model.setRateIndex (c.rate);
         model.advance (rate48k, playing (40.0), block);
-        EXPECT_EQ (model.lastStep, c.expectedStep) << "rate " << c.rate;
+        EXPECT_EQ (VaryProbe::lastStep (model), c.expectedStep) << "rate " << c.rate;
         EXPECT_EQ (model.rateIndex.load(), c.rate) << "the stored rate itself is left alone";
     }
 }
@@ -489,24 +492,24 @@ TEST_F (VaryModelTest, FirstActiveBlockStartsAStepUnlessItsIndexIsMinusOne)
     // Quarter note -1 with steps of 4: step -1, which equals the initial
     // "no step yet": nothing is drawn.
     model.advance (rate48k, playing (-1.0), block);
-    EXPECT_EQ (model.lastStep, -1);
-    EXPECT_EQ (model.rngState, seed);
-    EXPECT_EQ (model.glide, 1.0f);
-    EXPECT_EQ (model.offsets[0], 0.0f);
+    EXPECT_EQ (VaryProbe::lastStep (model), -1);
+    EXPECT_EQ (VaryProbe::rngState (model), seed);
+    EXPECT_EQ (VaryProbe::glide (model), 1.0f);
+    EXPECT_EQ (VaryProbe::offsets (model)[0], 0.0f);
 
     model.advance (rate48k, playing (0.0), block);
-    EXPECT_EQ (model.lastStep, 0);
-    EXPECT_EQ (model.targetOffsets[0], reference.next());
+    EXPECT_EQ (VaryProbe::lastStep (model), 0);
+    EXPECT_EQ (VaryProbe::targetOffsets (model)[0], reference.next());
 
     // A new sample rate restarts the clock: the same step is new again.
     model.advance (44100.0, playing (0.0), block);
-    EXPECT_EQ (model.lastStep, 0);
-    EXPECT_EQ (model.targetOffsets[0], reference.next());
-    EXPECT_EQ (model.sampleRate, 44100.0);
+    EXPECT_EQ (VaryProbe::lastStep (model), 0);
+    EXPECT_EQ (VaryProbe::targetOffsets (model)[0], reference.next());
+    EXPECT_EQ (VaryProbe::sampleRate (model), 44100.0);
 
     // And at the same rate it is not.
     model.advance (44100.0, playing (0.1), block);
-    EXPECT_EQ (model.rngState, reference.state);
+    EXPECT_EQ (VaryProbe::rngState (model), reference.state);
 }
 
 TEST_F (VaryModelTest, SampleRateChangeResetsTheClockAndUnusableRatesRunAt48k)
@@ -533,15 +536,16 @@ TEST_F (VaryModelTest, SampleRateChangeResetsTheClockAndUnusableRatesRunAt48k)
             model.advance (rate48k, stopped(), block);
 
         model.advance (c.rate, stopped(), block);
-        EXPECT_EQ (model.sampleRate, c.expectedClockRate) << c.rate;
-        EXPECT_EQ (model.samplesElapsed, (double) block) << "counter restarted before this block, " << c.rate;
-        EXPECT_EQ (model.lastStep, 0) << c.rate;
+        EXPECT_EQ (VaryProbe::sampleRate (model), c.expectedClockRate) << c.rate;
+        EXPECT_EQ (VaryProbe::samplesElapsed (model), (double) block)
+            << "counter restarted before this block, " << c.rate;
+        EXPECT_EQ (VaryProbe::lastStep (model), 0) << c.rate;
 
         // A second block at the same rate (NaN included) does not restart it.
-        const auto state = model.rngState;
+        const auto state = VaryProbe::rngState (model);
         model.advance (c.rate, stopped(), block);
-        EXPECT_EQ (model.samplesElapsed, 2.0 * block) << c.rate;
-        EXPECT_EQ (model.rngState, state) << "no new target within the step, " << c.rate;
+        EXPECT_EQ (VaryProbe::samplesElapsed (model), 2.0 * block) << c.rate;
+        EXPECT_EQ (VaryProbe::rngState (model), state) << "no new target within the step, " << c.rate;
     }
 }
 
@@ -550,24 +554,24 @@ TEST_F (VaryModelTest, DivisionChangeMidSongMovesToTheNewStepIndexAtOnce)
     setRange (TinyProcessor::floatIndex, 0.3f);
 
     model.advance (rate48k, playing (5.0), block);
-    EXPECT_EQ (model.lastStep, 1); // 5 / 4
+    EXPECT_EQ (VaryProbe::lastStep (model), 1); // 5 / 4
 
-    auto state = model.rngState;
-    model.rateIndex.store (10); // "1/4"
+    auto state = VaryProbe::rngState (model);
+    model.setRateIndex (10); // "1/4"
     model.advance (rate48k, playing (5.02), block);
-    EXPECT_EQ (model.lastStep, 5);
-    EXPECT_NE (model.rngState, state);
-    EXPECT_LT (model.glide, 1.0f);
+    EXPECT_EQ (VaryProbe::lastStep (model), 5);
+    EXPECT_NE (VaryProbe::rngState (model), state);
+    EXPECT_LT (VaryProbe::glide (model), 1.0f);
 
     // The rare case: the new division gives the same index, and no new step.
-    model.rateIndex.store (12); // "1/2": 5.04 / 2 = step 2
+    model.setRateIndex (12); // "1/2": 5.04 / 2 = step 2
     model.advance (rate48k, playing (5.04), block);
-    EXPECT_EQ (model.lastStep, 2);
-    state = model.rngState;
-    model.rateIndex.store (13); // back to "1/1", at quarter note 9: step 2 again
+    EXPECT_EQ (VaryProbe::lastStep (model), 2);
+    state = VaryProbe::rngState (model);
+    model.setRateIndex (13); // back to "1/1", at quarter note 9: step 2 again
     model.advance (rate48k, playing (9.0), block);
-    EXPECT_EQ (model.lastStep, 2);
-    EXPECT_EQ (model.rngState, state);
+    EXPECT_EQ (VaryProbe::lastStep (model), 2);
+    EXPECT_EQ (VaryProbe::rngState (model), state);
 }
 
 TEST_F (VaryModelTest, ClearingTheLastRangeZeroesOffsetsAndKeepsTheLastPublished)
@@ -578,8 +582,8 @@ TEST_F (VaryModelTest, ClearingTheLastRangeZeroesOffsetsAndKeepsTheLastPublished
 
     const auto published = model.liveOffsets[0].load();
     ASSERT_NE (published, 0.0f);
-    const auto step = model.lastStep;
-    const auto elapsed = model.samplesElapsed;
+    const auto step = VaryProbe::lastStep (model);
+    const auto elapsed = VaryProbe::samplesElapsed (model);
 
     setRange (TinyProcessor::floatIndex, 0.0f);
     for (int n = 10; n < 300; ++n)
@@ -587,13 +591,13 @@ TEST_F (VaryModelTest, ClearingTheLastRangeZeroesOffsetsAndKeepsTheLastPublished
 
     for (size_t i = 0; i < (size_t) qv::vary::maxParameters; ++i)
     {
-        EXPECT_EQ (model.offsets[i], 0.0f);
-        EXPECT_EQ (model.fromOffsets[i], 0.0f);
-        EXPECT_EQ (model.targetOffsets[i], 0.0f);
+        EXPECT_EQ (VaryProbe::offsets (model)[i], 0.0f);
+        EXPECT_EQ (VaryProbe::fromOffsets (model)[i], 0.0f);
+        EXPECT_EQ (VaryProbe::targetOffsets (model)[i], 0.0f);
     }
-    EXPECT_EQ (model.glide, 1.0f);
-    EXPECT_EQ (model.lastStep, step);
-    EXPECT_EQ (model.samplesElapsed, elapsed);
+    EXPECT_EQ (VaryProbe::glide (model), 1.0f);
+    EXPECT_EQ (VaryProbe::lastStep (model), step);
+    EXPECT_EQ (VaryProbe::samplesElapsed (model), elapsed);
     EXPECT_EQ (model.liveOffsets[0].load(), published);
 }
 
@@ -601,19 +605,19 @@ TEST (VaryModelDetached, ClockDoesNotRunBeforeAttach)
 {
     qv::vary::Model model;
     model.setSeed (3);
-    model.offsets[4] = 0.5f;
-    model.ranges[4].store (0.2f);
-    model.activeCount.store (1);
+    VaryProbe::offsets (model)[4] = 0.5f;
+    VaryProbe::set (model.ranges[4], 0.2f);
+    VaryProbe::set (model.activeCount, 1);
 
     model.advance (rate48k, playing (10.0), block);
-    EXPECT_EQ (model.lastStep, -1);
-    EXPECT_EQ (model.rngState, 3u);
-    EXPECT_EQ (model.offsets[4], 0.5f) << "offsets are kept while something is active";
+    EXPECT_EQ (VaryProbe::lastStep (model), -1);
+    EXPECT_EQ (VaryProbe::rngState (model), 3u);
+    EXPECT_EQ (VaryProbe::offsets (model)[4], 0.5f) << "offsets are kept while something is active";
 
-    model.activeCount.store (0);
+    VaryProbe::set (model.activeCount, 0);
     model.advance (rate48k, playing (10.0), block);
-    EXPECT_EQ (model.offsets[4], 0.0f);
-    EXPECT_EQ (model.lastSampleRate, 0.0);
+    EXPECT_EQ (VaryProbe::offsets (model)[4], 0.0f);
+    EXPECT_EQ (VaryProbe::lastSampleRate (model), 0.0);
     EXPECT_EQ (model.liveOffsets[4].load(), 0.0f);
 }
 
@@ -651,8 +655,8 @@ TEST_F (VaryModelTest, RestoreClampsRangesAndRate)
     {
         // Ranges and rate from an earlier state, which every restore replaces.
         for (int i = 0; i < TinyProcessor::numParameters; ++i)
-            model.ranges[(size_t) i].store (0.45f);
-        model.rateIndex.store (3);
+            VaryProbe::set (model.ranges[(size_t) i], 0.45f);
+        model.setRateIndex (3);
 
         juce::ValueTree state ("Root");
         if (c.withVary)
@@ -684,7 +688,7 @@ TEST_F (VaryModelTest, RestoreClampsRangesAndRate)
 TEST_F (VaryModelTest, RestoreOfAnInvalidTreeClearsEverything)
 {
     setRange (TinyProcessor::floatIndex, 0.3f);
-    model.rateIndex.store (2);
+    model.setRateIndex (2);
     model.restore (juce::ValueTree());
     EXPECT_EQ (model.ranges[TinyProcessor::floatIndex].load(), 0.0f);
     EXPECT_EQ (model.rateIndex.load(), 13);
@@ -711,7 +715,7 @@ TEST_F (VaryModelTest, ExtremeTempoAndPositionNeverBreakTheClock)
     for (auto ppq : positions)
     {
         model.advance (rate48k, playing (ppq), block);
-        EXPECT_TRUE (std::isfinite (model.offsets[0])) << ppq;
+        EXPECT_TRUE (std::isfinite (VaryProbe::offsets (model)[0])) << ppq;
     }
 
     const double tempos[] = { 0.0, -120.0, 1.0e308 };
@@ -719,9 +723,9 @@ TEST_F (VaryModelTest, ExtremeTempoAndPositionNeverBreakTheClock)
         for (int n = 0; n < 5; ++n)
         {
             model.advance (rate48k, stopped (tempo), block);
-            EXPECT_TRUE (std::isfinite (model.offsets[0])) << tempo;
-            EXPECT_GE (model.offsets[0], -1.0f);
-            EXPECT_LT (model.offsets[0], 1.0f);
+            EXPECT_TRUE (std::isfinite (VaryProbe::offsets (model)[0])) << tempo;
+            EXPECT_GE (VaryProbe::offsets (model)[0], -1.0f);
+            EXPECT_LT (VaryProbe::offsets (model)[0], 1.0f);
         }
 }
 
@@ -749,9 +753,9 @@ TEST_F (VaryModelTest, UnderALoopEveryPassDrawsNewTargetsAtItsRate)
         qv::vary::Model loopModel;
         loopModel.attach (processor);
         loopModel.setSeed (seed);
-        loopModel.ranges[TinyProcessor::floatIndex].store (0.3f);
+        VaryProbe::set (loopModel.ranges[TinyProcessor::floatIndex], 0.3f);
         loopModel.countActive();
-        loopModel.rateIndex.store (c.rate);
+        loopModel.setRateIndex (c.rate);
 
         // 10 ms blocks of 0.02 quarter notes; the loop's length is a whole
         // number of them, and the host jumps back at the end of the last.
@@ -763,10 +767,10 @@ TEST_F (VaryModelTest, UnderALoopEveryPassDrawsNewTargetsAtItsRate)
             if (c.ticksPerQuarter > 0)
                 beat = std::round (beat * c.ticksPerQuarter) / c.ticksPerQuarter;
 
-            const auto state = loopModel.rngState;
+            const auto state = VaryProbe::rngState (loopModel);
             loopModel.advance (rate48k, playing (beat), block);
             // The first pass starts the clock; the four after it count.
-            if (n >= blocksPerPass && loopModel.rngState != state)
+            if (n >= blocksPerPass && VaryProbe::rngState (loopModel) != state)
                 ++draws;
         }
         EXPECT_EQ (draws, 4 * c.drawsPerPass);

@@ -1,6 +1,9 @@
 #include "core/TesselProcessor.h"
 #include "editor/SliceStrip.h"
 #include "editor/TesselEditor.h"
+#include "testsupport/EditorProbe.h"
+#include "testsupport/EngineProbe.h"
+#include "testsupport/ProcessorProbe.h"
 #include "testsupport/sheet/PictureFiles.h"
 #include "testsupport/sheet/ToolkitSheet.h"
 #include "testsupport/stubs/StubProcessor.h"
@@ -128,22 +131,23 @@ void writeSliceStrip (Pictures& pictures)
     processor.prepareToPlay (44100.0, 512);
     SliceStrip strip { processor };
 
-    auto& engine = processor.engine;
-    for (int b = 0; b < engine.peakCount; ++b)
+    auto& engine = ProcessorProbe::engine (processor);
+    for (int b = 0; b < EngineProbe::peakCount (engine); ++b)
     {
         const auto withinHit = (float) (b % 16) / 16.0f;
-        engine.peaks[b].store (0.08f + 0.85f * std::exp (-4.0f * withinHit) * (b % 64 < 32 ? 1.0f : 0.6f));
+        EngineProbe::peaks (engine)[b].store (0.08f
+                                              + 0.85f * std::exp (-4.0f * withinHit) * (b % 64 < 32 ? 1.0f : 0.6f));
     }
 
     for (const float k : { 1.0f, 2.0f })
     {
         strip.setSize (juce::roundToInt (632 * k), juce::roundToInt (60 * k));
         strip.scale = k;
-        engine.uiSliceCount.store (8);
-        engine.uiSliceLength.store (64 * CaptureStore::peakBlock);
-        engine.uiCaptureStart.store (0);
-        engine.uiCurrentSlice.store (2);
-        engine.uiProgress.store (0.4f);
+        EngineProbe::set (engine.uiSliceCount, 8);
+        EngineProbe::set (engine.uiSliceLength, 64 * CaptureStore::peakBlock);
+        EngineProbe::set (engine.uiCaptureStart, 0);
+        EngineProbe::set (engine.uiCurrentSlice, 2);
+        EngineProbe::set (engine.uiProgress, 0.4f);
         strip.tick (0.0);
 
         juce::Image image (juce::Image::ARGB, strip.getWidth() + 20, strip.getHeight() + 20, true);
@@ -162,15 +166,15 @@ void writeEditor (Pictures& pictures)
     processor.prepareToPlay (48000.0, 512);
     TesselEditor editor (processor);
 
-    processor.engine.uiFxFlags.store (fxFlag (fxStretch) | fxFlag (fxTape));
-    processor.engine.uiCurrentSlice.store (2);
-    processor.engine.uiProgress.store (0.4f);
-    editor.refresh();
+    EngineProbe::set (ProcessorProbe::engine (processor).uiFxFlags, fxFlag (fxStretch) | fxFlag (fxTape));
+    EngineProbe::set (ProcessorProbe::engine (processor).uiCurrentSlice, 2);
+    EngineProbe::set (ProcessorProbe::engine (processor).uiProgress, 0.4f);
+    EditorProbe::refresh (editor);
 
     for (const int k : { 1, 2 })
     {
         editor.setSize (824 * k, 456 * k);
-        editor.getSliceStrip().tick (0.0);
+        EditorProbe::sliceStrip (editor).tick (0.0);
         pictures.write (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f),
                         "editor@" + juce::String (k) + "x");
     }

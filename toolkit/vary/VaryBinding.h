@@ -14,9 +14,8 @@ namespace qv::vary
 float readRange (const Model& model, int index) noexcept;
 float readLive (const Model& model, int index) noexcept;
 
-// Clamps the range to 0..0.5 and stores it, recounting the model's varied
-// parameters when the range crosses zero. Ignored for a parameter that cannot
-// vary (a bool or choice) or an index outside the model's list.
+// Stores a range through the model (Model::setRange: clamped to 0..0.5,
+// ignored for a parameter that cannot vary or an index outside the list).
 void writeRange (Model& model, int index, float range) noexcept;
 
 // Binds a vary slider to the vary slot of the parameter with this ID: fills its

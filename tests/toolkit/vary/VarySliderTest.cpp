@@ -1,4 +1,5 @@
 #include "toolkit/vary/VarySlider.h"
+#include "testsupport/VaryProbe.h"
 #include "toolkit/vary/VaryBinding.h"
 
 #include "testsupport/stubs/StubProcessor.h"
@@ -62,7 +63,7 @@ protected:
     float range() const { return model.ranges[(size_t) slot].load(); }
     void setRange (float r)
     {
-        model.ranges[(size_t) slot].store (r);
+        VaryProbe::set (model.ranges[(size_t) slot], r);
         model.countActive();
     }
 
@@ -119,7 +120,7 @@ TEST_F (VarySliderTest, RangeCrossingZeroRecountsTheModel)
 
     // 0.1 -> 0.2 stays above zero: the count is not touched, so a stale count
     // planted here survives.
-    model.activeCount.store (7);
+    VaryProbe::set (model.activeCount, 7);
     altDrag (60.0f);
     EXPECT_EQ (model.activeCount.load(), 7);
 
@@ -164,7 +165,7 @@ TEST_F (VarySliderTest, PollMirrorsRangeAndLiveOffsetOfTheModel)
     EXPECT_FALSE (slider.getProperties().contains (varyRangeKey));
 
     setRange (0.35f);
-    model.liveOffsets[(size_t) slot].store (-0.75f);
+    VaryProbe::set (model.liveOffsets[(size_t) slot], -0.75f);
     slider.pollModel();
     EXPECT_EQ ((float) (double) slider.getProperties()[varyRangeKey], 0.35f);
     EXPECT_EQ ((float) (double) slider.getProperties()[varyLiveKey], -0.75f);
@@ -175,7 +176,7 @@ TEST_F (VarySliderTest, PollMirrorsRangeAndLiveOffsetOfTheModel)
     EXPECT_EQ ((double) slider.getProperties()[varyRangeKey], 0.0);
 
     // A live offset that is not a number is passed on, never mistaken for "no change".
-    model.liveOffsets[(size_t) slot].store (std::numeric_limits<float>::quiet_NaN());
+    VaryProbe::set (model.liveOffsets[(size_t) slot], std::numeric_limits<float>::quiet_NaN());
     slider.pollModel();
     EXPECT_TRUE (std::isnan ((double) slider.getProperties()[varyLiveKey]));
 }
@@ -218,7 +219,7 @@ TEST_F (VarySliderTest, PollRepaintsOnlyForAChangeThatShows)
     for (const auto& step : steps)
     {
         setRange (step.range);
-        model.liveOffsets[(size_t) slot].store (step.live);
+        VaryProbe::set (model.liveOffsets[(size_t) slot], step.live);
         recorder->repaints = 0;
         slider.pollModel();
         EXPECT_EQ (recorder->repaints > 0, step.repaints) << step.what;
