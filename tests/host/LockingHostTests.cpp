@@ -1,3 +1,4 @@
+#include "ByteStream.h"
 #include "LockingHostChecks.h"
 
 #include <gtest/gtest.h>
@@ -398,6 +399,167 @@ TEST_F (LockingHostTest, AfterAStateRestoreTheHostHoldsExactlyTheRestoredValues)
             differing.push_back (id);
     EXPECT_TRUE (differing.empty()) << ::testing::PrintToString (differing);
     EXPECT_TRUE (noFailures (*host));
+}
+
+// A state handed over by a host that reads it from a slow disk: its first
+// read returns only at a set time.
+class SlowStream final : public Steinberg::IBStream
+{
+public:
+    SlowStream (std::vector<char> content, std::chrono::steady_clock::time_point readyAt) :
+        bytes (std::move (content)), ready (readyAt)
+    {
+    }
+
+    tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
+    {
+        std::this_thread::sleep_until (ready);
+        handedOver = std::chrono::steady_clock::now();
+        return bytes.read (buffer, numBytes, numBytesRead);
+    }
+    tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
+    {
+        return bytes.write (buffer, numBytes, numBytesWritten);
+    }
+    tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override { return bytes.seek (pos, mode, result); }
+    tresult PLUGIN_API tell (int64* pos) override { return bytes.tell (pos); }
+    tresult PLUGIN_API queryInterface (const TUID wanted, void** object) override
+    {
+        return bytes.queryInterface (wanted, object);
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    rawhost::ByteStream bytes;
+    const std::chrono::steady_clock::time_point ready;
+    std::chrono::steady_clock::time_point handedOver {};
+};
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<LockingHost::RestartArrival> arrivalsAfter (const LockingHost& host, Clock::time_point from)
+{
+    std::vector<LockingHost::RestartArrival> after;
+    for (const auto& arrival : host.restartArrivals())
+        if (arrival.at >= from)
+            after.push_back (arrival);
+    return after;
+}
+
+long long millisecondsBetween (Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds> (to - from).count();
+}
+
+// The notices of a fresh instance's set-up have come and gone.
+void waitForTheSetUpNotice (LockingHost& host)
+{
+    ASSERT_TRUE (host.waitUntil ([&] { return host.restarts() > 0; }, timeout));
+}
+
+// The host is inside a call into the component on its own thread (a state
+// restore reading a slow stream) when the notice of its program change falls
+// due: the notice waits until that call has returned.
+TEST_F (LockingHostTest, ANoticeDueInsideALongHostCallWaitsUntilItReturns)
+{
+    const auto stateOnFour = statesOfEveryProgram().at (4);
+    ASSERT_FALSE (stateOnFour.empty());
+    auto host = newHost();
+    ASSERT_NE (host, nullptr);
+    waitForTheSetUpNotice (*host);
+
+    const auto posted = Clock::now();
+    host->setParameter (*host->programParameter(), programValue (*host, 8));
+
+    // Longer than the quiet pause and the longest delay together.
+    SlowStream slow (stateOnFour, posted + std::chrono::milliseconds (1500));
+    ASSERT_EQ (host->loadComponentState (slow), kResultOk);
+    rawhost::ByteStream forController (stateOnFour);
+    host->loadControllerState (forController, true);
+
+    ASSERT_TRUE (host->waitUntil ([&] { return ! arrivalsAfter (*host, slow.handedOver).empty(); }, timeout))
+        << "the host was never told after its call had returned";
+    for (const auto& arrival : arrivalsAfter (*host, posted))
+    {
+        EXPECT_EQ (arrival.duringCall, "") << "restartComponent came " << millisecondsBetween (posted, arrival.at)
+                                           << " ms after the change, inside the host's call";
+        EXPECT_GE (millisecondsBetween (slow.handedOver, arrival.at), 0) << "it came before the call had returned";
+    }
+
+    rawhost::ProcessBlock block (2, blockSize, 48000.0);
+    EXPECT_TRUE (playUntilHeld (*host, block, presetValues (4)));
+    EXPECT_TRUE (noFailures (*host));
+}
+
+// A program automated every 100 ms for 3 s, faster than the quiet pause:
+// the host hears of it within about a second of the first change, again
+// while the changes go on, and after the last.
+TEST_F (LockingHostTest, AProgramSentEvery100MsIsToldWithinASecond)
+{
+    auto host = newHost();
+    ASSERT_NE (host, nullptr);
+    waitForTheSetUpNotice (*host);
+    rawhost::ProcessBlock block (2, blockSize, 48000.0);
+
+    // The second, with what a loaded machine adds to a timer's tick.
+    constexpr long long aboutASecond = 1500;
+    constexpr int sends = 31;
+    const auto first = Clock::now();
+    auto last = first;
+    for (int k = 0; k < sends; ++k)
+    {
+        // The host's own schedule: a change every 100 ms, blocks every 5 ms.
+        const auto sendAt = first + std::chrono::milliseconds (100 * k);
+        while (Clock::now() < sendAt)
+        {
+            host->runBlock (block, blockSize, transport);
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+        last = Clock::now();
+        host->setParameter (*host->programParameter(), programValue (*host, k % 2 == 0 ? 3 : 5));
+    }
+    const auto lastProgram = (sends - 1) % 2 == 0 ? 3 : 5;
+
+    ASSERT_TRUE (host->waitUntil ([&] { return ! arrivalsAfter (*host, last).empty(); }, timeout))
+        << "the host was never told after the last change";
+    const auto arrivals = arrivalsAfter (*host, first);
+    ASSERT_FALSE (arrivals.empty());
+    EXPECT_LE (millisecondsBetween (first, arrivals.front().at), aboutASecond)
+        << "the first notice came " << millisecondsBetween (first, arrivals.front().at) << " ms after the first change";
+    for (size_t i = 1; i < arrivals.size(); ++i)
+        if (arrivals[i - 1].at < last)
+            EXPECT_LE (millisecondsBetween (arrivals[i - 1].at, arrivals[i].at), aboutASecond)
+                << "no notice for " << millisecondsBetween (arrivals[i - 1].at, arrivals[i].at)
+                << " ms while the changes went on";
+    EXPECT_LE (millisecondsBetween (last, arrivalsAfter (*host, last).front().at), aboutASecond);
+
+    EXPECT_TRUE (playUntilHeld (*host, block, presetValues (lastProgram)));
+    EXPECT_TRUE (noFailures (*host));
+}
+
+// The controller is terminated and released at moments around the one when
+// its notice falls due, while the component plays on: nothing of the
+// controller may run after it has gone (a use after free under ASan).
+TEST_F (LockingHostTest, ReleasingTheControllerWhileItsNoticeIsDueIsSafe)
+{
+    rawhost::ProcessBlock block (2, blockSize, 48000.0);
+    for (const int delay : { 200, 230, 245, 250, 255, 260, 270, 300 })
+    {
+        SCOPED_TRACE (delay);
+        auto host = newHost();
+        ASSERT_NE (host, nullptr);
+        waitForTheSetUpNotice (*host);
+
+        const auto posted = Clock::now();
+        host->setParameter (*host->programParameter(), programValue (*host, 6));
+        // The host's own schedule: the release at a set moment.
+        std::this_thread::sleep_until (posted + std::chrono::milliseconds (delay));
+        host->releaseController();
+        host->runBlock (block, blockSize, transport);
+        host->shutDown();
+        EXPECT_TRUE (noFailures (*host));
+    }
+    module.reset();
 }
 
 } // namespace
