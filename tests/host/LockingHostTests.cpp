@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <optional>
 #include <thread>
 
 // The built bundle through a host that behaves as Ardour does (see
@@ -562,4 +565,61 @@ TEST_F (LockingHostTest, ReleasingTheControllerWhileItsNoticeIsDueIsSafe)
     module.reset();
 }
 
+// The value of one parameter in a saved state, read from the processor's
+// XML ("PARAM" children with "id" and "value"); empty when it is not there.
+std::optional<double> savedValue (const std::vector<char>& state, const std::string& id)
+{
+    const std::string text (state.begin(), state.end());
+    const auto at = text.find ("id=\"" + id + "\" value=\"");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::stod (text.substr (at + id.size() + 13));
+}
+
+// The host saves the component's state again and again while its audio
+// thread plays blocks that bring "random" higher and higher values (on its
+// 0.01 steps, one step every 10 blocks), and JUCE's thread delivers the
+// blocks' changes 60 times a second: every save holds at least the value
+// of the last block played before it began.
+TEST_F (LockingHostTest, ASaveWhileBlocksWithChangesPlayHoldsWhatTheSoundUses)
+{
+    auto host = newHost();
+    ASSERT_NE (host, nullptr);
+    const auto random = vst3Id ("random");
+    constexpr int blocks = 1010;
+    const auto stepOf = [] (int block) { return std::min (100, block / 10); };
+
+    std::atomic<int> played { 0 };
+    std::thread audio (
+        [&]
+        {
+            rawhost::ProcessBlock block (2, 64, 48000.0);
+            for (int k = 1; k <= blocks; ++k)
+            {
+                host->runBlock (block, 64, transport,
+                                [&] (rawhost::ParameterChanges& in) { in.add (random, 0, stepOf (k) / 100.0); });
+                played = k;
+                // About the pace of a real-time callback at this block size.
+                std::this_thread::sleep_for (std::chrono::microseconds (1300));
+            }
+        });
+
+    int stale = 0, rounds = 0;
+    std::string first;
+    for (; played < blocks; ++rounds)
+    {
+        const auto before = played.load();
+        const auto value = savedValue (host->componentState(), "random");
+        ASSERT_TRUE (value.has_value());
+        const auto saved = (int) std::lround (*value * 100.0);
+        if (saved < stepOf (before) && stale++ == 0)
+            first = "a save begun after block " + std::to_string (before) + " holds " + std::to_string (saved)
+                    + " %, not " + std::to_string (stepOf (before)) + " %";
+    }
+    audio.join();
+
+    EXPECT_EQ (stale, 0) << stale << " of " << rounds << " saves held an older value; " << first;
+    EXPECT_GE (rounds, 300);
+    EXPECT_TRUE (noFailures (*host));
+}
 } // namespace
