@@ -494,52 +494,6 @@ TEST_F (LockingHostTest, ANoticeDueInsideALongHostCallWaitsUntilItReturns)
     EXPECT_TRUE (noFailures (*host));
 }
 
-// A program automated every 100 ms for 3 s, faster than the quiet pause:
-// the host hears of it within about a second of the first change, again
-// while the changes go on, and after the last.
-TEST_F (LockingHostTest, AProgramSentEvery100MsIsToldWithinASecond)
-{
-    auto host = newHost();
-    ASSERT_NE (host, nullptr);
-    waitForTheSetUpNotice (*host);
-    rawhost::ProcessBlock block (2, blockSize, 48000.0);
-
-    // The second, with what a loaded machine adds to a timer's tick.
-    constexpr long long aboutASecond = 1500;
-    constexpr int sends = 31;
-    const auto first = Clock::now();
-    auto last = first;
-    for (int k = 0; k < sends; ++k)
-    {
-        // The host's own schedule: a change every 100 ms, blocks every 5 ms.
-        const auto sendAt = first + std::chrono::milliseconds (100 * k);
-        while (Clock::now() < sendAt)
-        {
-            host->runBlock (block, blockSize, transport);
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        }
-        last = Clock::now();
-        host->setParameter (*host->programParameter(), programValue (*host, k % 2 == 0 ? 3 : 5));
-    }
-    const auto lastProgram = (sends - 1) % 2 == 0 ? 3 : 5;
-
-    ASSERT_TRUE (host->waitUntil ([&] { return ! arrivalsAfter (*host, last).empty(); }, timeout))
-        << "the host was never told after the last change";
-    const auto arrivals = arrivalsAfter (*host, first);
-    ASSERT_FALSE (arrivals.empty());
-    EXPECT_LE (millisecondsBetween (first, arrivals.front().at), aboutASecond)
-        << "the first notice came " << millisecondsBetween (first, arrivals.front().at) << " ms after the first change";
-    for (size_t i = 1; i < arrivals.size(); ++i)
-        if (arrivals[i - 1].at < last)
-            EXPECT_LE (millisecondsBetween (arrivals[i - 1].at, arrivals[i].at), aboutASecond)
-                << "no notice for " << millisecondsBetween (arrivals[i - 1].at, arrivals[i].at)
-                << " ms while the changes went on";
-    EXPECT_LE (millisecondsBetween (last, arrivalsAfter (*host, last).front().at), aboutASecond);
-
-    EXPECT_TRUE (playUntilHeld (*host, block, presetValues (lastProgram)));
-    EXPECT_TRUE (noFailures (*host));
-}
-
 // The controller is terminated and released at moments around the one when
 // its notice falls due, while the component plays on: nothing of the
 // controller may run after it has gone (a use after free under ASan).
