@@ -1,7 +1,11 @@
 #include "tests/host/LockingHostChecks.h"
+#include "tests/rawhost/ByteStream.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <optional>
 #include <thread>
 
 // The built bundle through a host that behaves as Ardour does (see
@@ -400,4 +404,176 @@ TEST_F (LockingHostTest, AfterAStateRestoreTheHostHoldsExactlyTheRestoredValues)
     EXPECT_TRUE (noFailures (*host));
 }
 
+// A state handed over by a host that reads it from a slow disk: its first
+// read returns only at a set time.
+class SlowStream final : public Steinberg::IBStream
+{
+public:
+    SlowStream (std::vector<char> content, std::chrono::steady_clock::time_point readyAt) :
+        bytes (std::move (content)), ready (readyAt)
+    {
+    }
+
+    tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
+    {
+        std::this_thread::sleep_until (ready);
+        handedOver = std::chrono::steady_clock::now();
+        return bytes.read (buffer, numBytes, numBytesRead);
+    }
+    tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
+    {
+        return bytes.write (buffer, numBytes, numBytesWritten);
+    }
+    tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override { return bytes.seek (pos, mode, result); }
+    tresult PLUGIN_API tell (int64* pos) override { return bytes.tell (pos); }
+    tresult PLUGIN_API queryInterface (const TUID wanted, void** object) override
+    {
+        return bytes.queryInterface (wanted, object);
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    rawhost::ByteStream bytes;
+    const std::chrono::steady_clock::time_point ready;
+    std::chrono::steady_clock::time_point handedOver {};
+};
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<LockingHost::RestartArrival> arrivalsAfter (const LockingHost& host, Clock::time_point from)
+{
+    std::vector<LockingHost::RestartArrival> after;
+    for (const auto& arrival : host.restartArrivals())
+        if (arrival.at >= from)
+            after.push_back (arrival);
+    return after;
+}
+
+long long millisecondsBetween (Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds> (to - from).count();
+}
+
+// The notices of a fresh instance's set-up have come and gone.
+void waitForTheSetUpNotice (LockingHost& host)
+{
+    ASSERT_TRUE (host.waitUntil ([&] { return host.restarts() > 0; }, timeout));
+}
+
+// The host is inside a call into the component on its own thread (a state
+// restore reading a slow stream) when the notice of its program change falls
+// due: the notice waits until that call has returned.
+TEST_F (LockingHostTest, ANoticeDueInsideALongHostCallWaitsUntilItReturns)
+{
+    const auto stateOnFour = statesOfEveryProgram().at (4);
+    ASSERT_FALSE (stateOnFour.empty());
+    auto host = newHost();
+    ASSERT_NE (host, nullptr);
+    waitForTheSetUpNotice (*host);
+
+    const auto posted = Clock::now();
+    host->setParameter (*host->programParameter(), programValue (*host, 8));
+
+    // Longer than the quiet pause and the longest delay together.
+    SlowStream slow (stateOnFour, posted + std::chrono::milliseconds (1500));
+    ASSERT_EQ (host->loadComponentState (slow), kResultOk);
+    rawhost::ByteStream forController (stateOnFour);
+    host->loadControllerState (forController, true);
+
+    ASSERT_TRUE (host->waitUntil ([&] { return ! arrivalsAfter (*host, slow.handedOver).empty(); }, timeout))
+        << "the host was never told after its call had returned";
+    for (const auto& arrival : arrivalsAfter (*host, posted))
+    {
+        EXPECT_EQ (arrival.duringCall, "") << "restartComponent came " << millisecondsBetween (posted, arrival.at)
+                                           << " ms after the change, inside the host's call";
+        EXPECT_GE (millisecondsBetween (slow.handedOver, arrival.at), 0) << "it came before the call had returned";
+    }
+
+    rawhost::ProcessBlock block (2, blockSize, 48000.0);
+    EXPECT_TRUE (playUntilHeld (*host, block, presetValues (4)));
+    EXPECT_TRUE (noFailures (*host));
+}
+
+// The controller is terminated and released at moments around the one when
+// its notice falls due, while the component plays on: nothing of the
+// controller may run after it has gone (a use after free under ASan).
+TEST_F (LockingHostTest, ReleasingTheControllerWhileItsNoticeIsDueIsSafe)
+{
+    rawhost::ProcessBlock block (2, blockSize, 48000.0);
+    for (const int delay : { 200, 230, 245, 250, 255, 260, 270, 300 })
+    {
+        SCOPED_TRACE (delay);
+        auto host = newHost();
+        ASSERT_NE (host, nullptr);
+        waitForTheSetUpNotice (*host);
+
+        const auto posted = Clock::now();
+        host->setParameter (*host->programParameter(), programValue (*host, 6));
+        // The host's own schedule: the release at a set moment.
+        std::this_thread::sleep_until (posted + std::chrono::milliseconds (delay));
+        host->releaseController();
+        host->runBlock (block, blockSize, transport);
+        host->shutDown();
+        EXPECT_TRUE (noFailures (*host));
+    }
+    module.reset();
+}
+
+// The value of one parameter in a saved state, read from the processor's
+// XML ("PARAM" children with "id" and "value"); empty when it is not there.
+std::optional<double> savedValue (const std::vector<char>& state, const std::string& id)
+{
+    const std::string text (state.begin(), state.end());
+    const auto at = text.find ("id=\"" + id + "\" value=\"");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::stod (text.substr (at + id.size() + 13));
+}
+
+// The host saves the component's state again and again while its audio
+// thread plays blocks that bring "random" higher and higher values (on its
+// 0.01 steps, one step every 10 blocks), and JUCE's thread delivers the
+// blocks' changes 60 times a second: every save holds at least the value
+// of the last block played before it began.
+TEST_F (LockingHostTest, ASaveWhileBlocksWithChangesPlayHoldsWhatTheSoundUses)
+{
+    auto host = newHost();
+    ASSERT_NE (host, nullptr);
+    const auto random = vst3Id ("random");
+    constexpr int blocks = 1010;
+    const auto stepOf = [] (int block) { return std::min (100, block / 10); };
+
+    std::atomic<int> played { 0 };
+    std::thread audio (
+        [&]
+        {
+            rawhost::ProcessBlock block (2, 64, 48000.0);
+            for (int k = 1; k <= blocks; ++k)
+            {
+                host->runBlock (block, 64, transport,
+                                [&] (rawhost::ParameterChanges& in) { in.add (random, 0, stepOf (k) / 100.0); });
+                played = k;
+                // About the pace of a real-time callback at this block size.
+                std::this_thread::sleep_for (std::chrono::microseconds (1300));
+            }
+        });
+
+    int stale = 0, rounds = 0;
+    std::string first;
+    for (; played < blocks; ++rounds)
+    {
+        const auto before = played.load();
+        const auto value = savedValue (host->componentState(), "random");
+        ASSERT_TRUE (value.has_value());
+        const auto saved = (int) std::lround (*value * 100.0);
+        if (saved < stepOf (before) && stale++ == 0)
+            first = "a save begun after block " + std::to_string (before) + " holds " + std::to_string (saved)
+                    + " %, not " + std::to_string (stepOf (before)) + " %";
+    }
+    audio.join();
+
+    EXPECT_EQ (stale, 0) << stale << " of " << rounds << " saves held an older value; " << first;
+    EXPECT_GE (rounds, 300);
+    EXPECT_TRUE (noFailures (*host));
+}
 } // namespace

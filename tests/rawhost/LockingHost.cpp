@@ -63,6 +63,7 @@ bool LockingHost::start (std::shared_ptr<Vst3Module> moduleIn, const Setup& setu
     componentPoint->connect (controllerPoint);
     {
         const HostLock::Scope lock (hostLock, "the controller's start (initialize, connect, setComponentHandler)");
+        const CallIntoPlugin call (*this, "the controller's start");
         if (! lock || controller->initialize (self) != kResultOk)
         {
             error = "the controller's initialize failed";
@@ -143,6 +144,7 @@ void LockingHost::releaseController()
         componentPoint->disconnect (controllerPoint);
 
     const HostLock::Scope lock (hostLock, "the controller's removal (disconnect, terminate, release)");
+    const CallIntoPlugin call (*this, "the controller's removal");
     if (controllerPoint != nullptr && componentPoint != nullptr)
         controllerPoint->disconnect (componentPoint);
     releaseAndClear (controllerPoint);
@@ -167,6 +169,7 @@ std::optional<Vst::ParameterInfo> LockingHost::parameterInfo (Vst::ParamID id) c
 IPlugView* LockingHost::createView (FIDString name)
 {
     const HostLock::Scope lock (hostLock, "createView");
+    const CallIntoPlugin call (*this, "createView");
     if (! lock || controller == nullptr)
         return nullptr;
     return controller->createView (name);
@@ -175,6 +178,7 @@ IPlugView* LockingHost::createView (FIDString name)
 bool LockingHost::setParameter (Vst::ParamID id, double normalised)
 {
     const HostLock::Scope lock (hostLock, "setParamNormalized");
+    const CallIntoPlugin call (*this, "setParamNormalized");
     if (! lock || controller == nullptr)
         return false;
 
@@ -195,6 +199,7 @@ std::map<Vst::ParamID, double> LockingHost::held()
 std::optional<double> LockingHost::controllerValue (Vst::ParamID id)
 {
     const HostLock::Scope lock (hostLock, "getParamNormalized");
+    const CallIntoPlugin call (*this, "getParamNormalized");
     if (! lock || controller == nullptr)
         return std::nullopt;
     return controller->getParamNormalized (id);
@@ -204,6 +209,7 @@ std::vector<char> LockingHost::componentState()
 {
     ByteStream stream;
     const HostLock::Scope lock (hostLock, "the component's getState");
+    const CallIntoPlugin call (*this, "the component's getState");
     if (! lock || component == nullptr || component->getState (&stream) != kResultOk)
         return {};
     return stream.bytes();
@@ -212,6 +218,7 @@ std::vector<char> LockingHost::componentState()
 tresult LockingHost::loadComponentState (IBStream& stream)
 {
     const HostLock::Scope lock (hostLock, "the component's setState");
+    const CallIntoPlugin call (*this, "the component's setState");
     if (! lock || component == nullptr)
         return kResultFalse;
     return component->setState (&stream);
@@ -220,6 +227,7 @@ tresult LockingHost::loadComponentState (IBStream& stream)
 tresult LockingHost::loadControllerState (IBStream& stream, bool asComponentState)
 {
     const HostLock::Scope lock (hostLock, asComponentState ? "setComponentState" : "the controller's setState");
+    const CallIntoPlugin call (*this, asComponentState ? "setComponentState" : "the controller's setState");
     if (! lock || controller == nullptr)
         return kResultFalse;
     return asComponentState ? controller->setComponentState (&stream) : controller->setState (&stream);
@@ -229,6 +237,7 @@ std::vector<char> LockingHost::controllerState()
 {
     ByteStream stream;
     const HostLock::Scope lock (hostLock, "the controller's getState");
+    const CallIntoPlugin call (*this, "the controller's getState");
     if (! lock || controller == nullptr || controller->getState (&stream) != kResultOk)
         return {};
     return stream.bytes();
@@ -238,6 +247,7 @@ bool LockingHost::restoreState (const std::vector<char>& state)
 {
     ByteStream forComponent (state), forController (state);
     const HostLock::Scope lock (hostLock, "the state restore (setState, setComponentState)");
+    const CallIntoPlugin call (*this, "the state restore");
     if (! lock || component == nullptr || controller == nullptr)
         return false;
 
@@ -279,6 +289,7 @@ tresult LockingHost::runBlock (ProcessBlock& block, int32 numSamples, const Tran
             continue;
 
         const HostLock::Scope lock (hostLock, "setParamNormalized (the processor's output change)");
+        const CallIntoPlugin call (*this, "setParamNormalized (the processor's output change)");
         if (lock && controller != nullptr)
         {
             controller->setParamNormalized (queue->getParameterId(), value);
@@ -286,6 +297,20 @@ tresult LockingHost::runBlock (ProcessBlock& block, int32 numSamples, const Tran
         }
     }
     return result;
+}
+
+LockingHost::CallIntoPlugin::CallIntoPlugin (LockingHost& hostIn, const char* what) : host (hostIn)
+{
+    host.latestCall.store (what);
+    ++host.callsIntoPlugin;
+}
+
+LockingHost::CallIntoPlugin::~CallIntoPlugin() { --host.callsIntoPlugin; }
+
+std::vector<LockingHost::RestartArrival> LockingHost::restartArrivals() const
+{
+    const std::scoped_lock guard (recordMutex);
+    return arrivals;
 }
 
 int LockingHost::restarts() const
@@ -441,6 +466,12 @@ tresult LockingHost::endEdit (Vst::ParamID) { return answerCall ("endEdit"); }
 
 tresult LockingHost::restartComponent (int32 flags)
 {
+    {
+        const auto underWay = callsIntoPlugin.load() > 0;
+        const std::scoped_lock guard (recordMutex);
+        arrivals.push_back (
+            { std::chrono::steady_clock::now(), flags, std::this_thread::get_id(), underWay ? latestCall.load() : "" });
+    }
     const auto late = released.load();
     const HostLock::Scope lock (hostLock, "restartComponent");
     const auto accepted = acceptCall ("restartComponent", late, (bool) lock);

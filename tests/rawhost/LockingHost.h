@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rawhost
@@ -147,6 +148,18 @@ public:
     int restarts() const;
     int restartFlags() const;
 
+    // Each restartComponent as it arrived, before the host's lock: when, with
+    // which flags, on which thread, and which of the host's calls into the
+    // plug-in was under way on another thread then (empty for none).
+    struct RestartArrival
+    {
+        std::chrono::steady_clock::time_point at;
+        Steinberg::int32 flags;
+        std::thread::id thread;
+        std::string duringCall;
+    };
+    std::vector<RestartArrival> restartArrivals() const;
+
     // Waits until the condition holds, looking again whenever the plug-in
     // has called the host (and every few milliseconds); false on the timeout.
     bool waitUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout);
@@ -208,7 +221,23 @@ private:
     void readAllValues();
     void queueForNextBlock (Steinberg::Vst::ParamID id, double value);
 
+    // Counts one of the host's own calls into the plug-in for its duration.
+    class CallIntoPlugin
+    {
+    public:
+        CallIntoPlugin (LockingHost& hostIn, const char* what);
+        ~CallIntoPlugin();
+
+        CallIntoPlugin (const CallIntoPlugin&) = delete;
+        CallIntoPlugin& operator= (const CallIntoPlugin&) = delete;
+
+    private:
+        LockingHost& host;
+    };
+
     HostLock hostLock;
+    std::atomic<int> callsIntoPlugin { 0 };
+    std::atomic<const char*> latestCall { "" };
     std::shared_ptr<Vst3Module> module;
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IAudioProcessor* audioProcessor = nullptr;
@@ -233,6 +262,7 @@ private:
     int restartCount = 0, allRestartFlags = 0;
     std::vector<std::string> calls, askedFor;
     std::vector<ProgramListChange> listChanges;
+    std::vector<RestartArrival> arrivals;
 
     std::atomic<Steinberg::uint32> references { 0 };
 };

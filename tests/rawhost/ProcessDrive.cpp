@@ -7,7 +7,10 @@ using namespace Steinberg;
 std::string ProcessCase::name() const
 {
     std::string text = channels == 1 ? "Mono" : "Stereo";
-    text += programChanges ? "_ProgramChanges" : parameterChanges ? "_ParameterChanges" : "_NoChanges";
+    text += blockPrograms      ? "_BlockProgramsOnly"
+            : programChanges   ? "_ProgramChanges"
+            : parameterChanges ? "_ParameterChanges"
+                               : "_NoChanges";
     text += playing ? "_Playing" : "_Stopped";
     text += bypass ? "_Bypassed" : "";
     return text;
@@ -17,10 +20,11 @@ std::vector<ProcessCase> allProcessCases()
 {
     std::vector<ProcessCase> cases;
     for (const int32 channels : { 1, 2 })
-        for (const int changes : { 0, 1, 2 })
+        for (const int changes : { 0, 1, 2, 3 })
             for (const bool playing : { false, true })
                 for (const bool bypass : { false, true })
-                    cases.push_back ({ channels, changes >= 1, changes == 2, playing, bypass });
+                    cases.push_back (
+                        { channels, changes == 1 || changes == 2, changes == 2, changes == 3, playing, bypass });
     return cases;
 }
 
@@ -103,6 +107,11 @@ std::optional<ProcessOutcome> driveProcessCase (const std::string& bundle, const
         const auto samples = n % 2 == 0 ? maxBlock : 100;
         const auto automate = [&] (ParameterChanges& in)
         {
+            // A program the controller never heard of: one the block sends
+            // every 8 blocks, a new one each time, so that the block's
+            // output change is written too.
+            if (c.blockPrograms && n % 8 == 4)
+                in.add (*host.programParameter(), 0, (double) ((n / 8) % (programSteps + 1)) / programSteps);
             if (! c.parameterChanges)
                 return;
             for (size_t i = 0; i < ids.size(); ++i)

@@ -15,6 +15,7 @@ struct ProcessCase
     Steinberg::int32 channels = 2; // 1: mono in and out, 2: stereo
     bool parameterChanges = false; // automation of several parameters in every block
     bool programChanges = false; // and now and then the program parameter, as the host sets it
+    bool blockPrograms = false; // now and then a program sent only in a block, its one change
     bool playing = false; // the transport moving (tempo, project time, bar position, playing)
     bool bypass = false; // the parameter flagged kIsBypass switched on
 
@@ -24,9 +25,9 @@ struct ProcessCase
 // How test frameworks print a case.
 inline void PrintTo (const ProcessCase& processCase, std::ostream* stream) { *stream << processCase.name(); }
 
-// Every combination: mono and stereo; no changes, parameter changes, and
-// parameter changes with program changes; transport stopped and moving;
-// bypass off and on.
+// Every combination: mono and stereo; no changes, parameter changes,
+// parameter changes with program changes, and blocks whose only change is a
+// program; transport stopped and moving; bypass off and on.
 std::vector<ProcessCase> allProcessCases();
 
 // What came out of the measured blocks, so that a check of the process
