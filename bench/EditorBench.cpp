@@ -2,6 +2,7 @@
 #include "testsupport/EditorProbe.h"
 #include "testsupport/EngineProbe.h"
 #include "testsupport/ProcessorProbe.h"
+#include "testsupport/RepaintRecorder.h"
 
 #include "bench/BenchHarness.h"
 #include "core/TesselProcessor.h"
@@ -23,33 +24,7 @@ namespace bench
 {
 namespace
 {
-// Collects what a window would be asked to repaint: it stands where a peer
-// would, as the cached image of the editor's parent.
-class DirtyAreas final : public juce::CachedComponentImage
-{
-public:
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        everything = true;
-        return true;
-    }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.add (area);
-        return true;
-    }
-    void releaseResources() override {}
-
-    void clear()
-    {
-        everything = false;
-        areas.clear();
-    }
-
-    bool everything = false;
-    juce::RectangleList<int> areas;
-};
+using DirtyAreas = ondrel::test::RepaintRecorder;
 
 // A processor playing noise through the everyday program with its window open
 // in a parent that records the repaints, as a host's window would receive them.

@@ -4,6 +4,7 @@
 #include "testsupport/EditorProbe.h"
 #include "testsupport/EngineProbe.h"
 #include "testsupport/ProcessorProbe.h"
+#include "testsupport/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,33 +12,7 @@
 
 namespace
 {
-// Stands where a window's peer would, as the cached image of the editor's
-// parent: collects what the editor asks to repaint.
-class RepaintRecorder final : public juce::CachedComponentImage
-{
-public:
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        everything = true;
-        return true;
-    }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.add (area);
-        return true;
-    }
-    void releaseResources() override {}
-
-    void clear()
-    {
-        everything = false;
-        areas.clear();
-    }
-
-    bool everything = false;
-    juce::RectangleList<int> areas;
-};
+using ondrel::test::RepaintRecorder;
 
 // The editor in a parent window that records its repaints, painted into a
 // picture of the display's pixels as a window's peer paints: everything, or
