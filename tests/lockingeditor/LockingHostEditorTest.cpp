@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -70,7 +71,9 @@ int xdotool (HostEditor& editor, const std::vector<std::string>& arguments)
 }
 
 // Blocks played through the host on a thread of its own, as a DAW's audio
-// runs, from the start until it is stopped.
+// runs, from the start until it is stopped. A value handed to sendInABlock
+// goes into the input changes of one later block alone, as the host's
+// automation sends it.
 class AudioThread
 {
 public:
@@ -87,6 +90,16 @@ public:
 
     long blocks() const noexcept { return played.load(); }
 
+    void sendInABlock (Vst::ParamID id, double value)
+    {
+        toSendId = id;
+        toSendValue = value;
+        toSend = true;
+    }
+
+    // Whether the value handed to sendInABlock has gone out in a block.
+    bool sent() const noexcept { return ! toSend.load(); }
+
 private:
     void run()
     {
@@ -94,7 +107,18 @@ private:
         rawhost::Transport transport;
         while (running)
         {
-            host.runBlock (block, blockSize, transport);
+            if (toSend.load())
+            {
+                const auto id = toSendId.load();
+                const auto value = toSendValue.load();
+                host.runBlock (block, blockSize, transport,
+                               [&] (rawhost::ParameterChanges& in) { in.add (id, 0, value); });
+                toSend = false;
+            }
+            else
+            {
+                host.runBlock (block, blockSize, transport);
+            }
             ++played;
             // About the pace of a real-time callback, so the host's main
             // thread gets the lock as readily as in a DAW.
@@ -105,6 +129,9 @@ private:
     LockingHost& host;
     std::atomic<bool> running { true };
     std::atomic<long> played { 0 };
+    std::atomic<bool> toSend { false };
+    std::atomic<Vst::ParamID> toSendId { 0 };
+    std::atomic<double> toSendValue { 0.0 };
     std::thread thread;
 };
 
@@ -191,11 +218,11 @@ protected:
     }
 
     // The host ends on the program: it holds the program's values (its
-    // program parameter too) and the plug-in told it the program through
-    // its program list since notificationsBefore; the values stay held
-    // after the audio thread has played the host's copy back in blocks; and
-    // nothing failed on the way.
-    ::testing::AssertionResult settlesOn (int program, size_t notificationsBefore)
+    // program parameter too) and, with notificationsBefore, the plug-in told
+    // it the program through its program list since then; the values stay
+    // held after the audio thread has played the host's copy back in blocks;
+    // and nothing failed on the way.
+    ::testing::AssertionResult settlesOn (int program, std::optional<size_t> notificationsBefore)
     {
         const auto onProgram = [&]
         {
@@ -204,18 +231,24 @@ protected:
             return holds (held, presetValues (program)) && found != held.end()
                    && (float) found->second == (float) programValue (host, program);
         };
-        const auto arrived = editor.waitUntil (
-            [&] { return (onProgram() && wasToldOf (program, notificationsBefore)) || ! host.failures().empty(); },
-            timeout);
+        const auto told = [&] { return ! notificationsBefore || wasToldOf (program, *notificationsBefore); };
+        const auto arrived =
+            editor.waitUntil ([&] { return (onProgram() && told()) || ! host.failures().empty(); }, timeout);
         if (! host.failures().empty())
             return noFailures (host);
         if (! arrived)
         {
-            const auto told = host.programListChanges();
-            return ::testing::AssertionFailure()
-                   << "after " << timeout.count() << " s: " << holds (host.held(), presetValues (program)).message()
-                   << "; notifications of the program list since the change: " << told.size() - notificationsBefore
-                   << (told.empty() ? "" : ", the last of program " + std::to_string (told.back().program));
+            auto failure = ::testing::AssertionFailure()
+                           << "after " << timeout.count()
+                           << " s: " << holds (host.held(), presetValues (program)).message();
+            if (notificationsBefore)
+            {
+                const auto changes = host.programListChanges();
+                failure << "; notifications of the program list since the change: "
+                        << changes.size() - *notificationsBefore
+                        << (changes.empty() ? "" : ", the last of program " + std::to_string (changes.back().program));
+            }
+            return failure;
         }
 
         const auto played = audio->blocks();
@@ -318,4 +351,33 @@ TEST_F (LockingHostEditor, AProgramChosenInThePresetBoxMenuMovesTheHostToIt)
         ASSERT_TRUE (settlesOn (program, before));
     }
 }
+
+// Whether the host hands the block's output changes on to the controller;
+// some hosts drop them.
+class EditorThenBlockProgram : public LockingHostEditor, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        host.handsOnOutputChanges = GetParam();
+        LockingHostEditor::SetUp();
+    }
+};
+
+// The editor moves the instance to another program, and then the host's
+// automation, whose lane still says the program before, sends that program
+// in a block alone: it must run again, and the host hold its values.
+TEST_P (EditorThenBlockProgram, AProgramSentInABlockAfterTheEditorsChangeIsApplied)
+{
+    const auto before = host.programListChanges().size();
+    ASSERT_TRUE (clickNextChevron (everydayChop));
+    ASSERT_TRUE (settlesOn (everydayChop + 1, before));
+
+    audio->sendInABlock (*host.programParameter(), programValue (host, everydayChop));
+    ASSERT_TRUE (editor.waitUntil ([&] { return audio->sent(); }, timeout)) << "the block was never played";
+    EXPECT_TRUE (settlesOn (everydayChop, std::nullopt));
+}
+
+INSTANTIATE_TEST_SUITE_P (LockingHostEditor, EditorThenBlockProgram, ::testing::Values (true, false),
+                          [] (const auto& testInfo) { return testInfo.param ? "OutputHandedOn" : "OutputDropped"; });
 } // namespace
