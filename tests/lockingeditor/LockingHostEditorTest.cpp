@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -41,6 +42,8 @@ using rawhost::LockingHost;
 constexpr auto timeout = std::chrono::seconds (10);
 constexpr int32 blockSize = 256;
 constexpr int everydayChop = 1;
+constexpr int numPrograms = 9;
+constexpr int numVaryRates = 17, defaultVaryRate = 13;
 
 // Runs xdotool with these arguments while the host's loop turns, since the
 // plug-in answers the X server only from inside that loop; its exit code, or
@@ -260,20 +263,19 @@ protected:
         return noFailures (host);
     }
 
-    // Opens the preset box's menu with a click on the box and waits until
-    // it is shown; the menu, or nothing.
-    std::optional<Popup> openPresetMenu()
+    // Opens a header box's menu of items with a click on the box and waits
+    // until it is shown; the menu, or nothing.
+    std::optional<Popup> openMenu (const expectedlayout::Box& area, int items)
     {
         std::set<Window> before;
         for (const auto& p : shownPopups (screen.get()))
             before.insert (p.id);
-        // The name, shown in the middle of its area, opens the menu.
-        constexpr auto area = expectedlayout::presetBox;
+        // The box's text, shown in the middle of its area, opens the menu.
         if (! clickAt (area.x + area.width / 2, area.y + area.height / 2))
             return std::nullopt;
 
-        // A menu of every program: taller than nine items of half the box's height.
-        const auto minimumHeight = 9 * area.height / 2;
+        // A menu of every item: taller than that many items of half the box's height.
+        const auto minimumHeight = items * area.height / 2;
         std::optional<Popup> menu;
         editor.waitUntil (
             [&]
@@ -287,15 +289,15 @@ protected:
         return menu;
     }
 
-    // Chooses a program in the open menu with a click on its item (the menu
-    // lists every program, one item each, top to bottom). JUCE takes a
-    // button's release within 250 ms of the menu's opening for the end of
-    // the click that opened it and keeps the menu open: while the menu is
-    // still shown and the program has not arrived, the click is made again.
-    ::testing::AssertionResult choose (const Popup& menu, int program, size_t notificationsBefore)
+    // Chooses an item in the open menu of items with a click on it (one
+    // item each, top to bottom). JUCE takes a button's release within 250 ms
+    // of the menu's opening for the end of the click that opened it and
+    // keeps the menu open: while the menu is still shown and what the pick
+    // brings (taken) has not arrived, the click is made again.
+    ::testing::AssertionResult choose (const Popup& menu, int item, int items, const std::function<bool()>& taken)
     {
         const auto x = menu.x + menu.width / 2;
-        const auto y = menu.y + (int) ((program + 0.5) * menu.height / 9.0);
+        const auto y = menu.y + (int) ((item + 0.5) * menu.height / (double) items);
         const auto menuShown = [&]
         {
             for (const auto& p : shownPopups (screen.get()))
@@ -307,8 +309,7 @@ protected:
         {
             if (auto clicked = clickOnScreen (x, y); ! clicked)
                 return clicked;
-            const auto answered = [&]
-            { return wasToldOf (program, notificationsBefore) || ! host.failures().empty() || ! menuShown(); };
+            const auto answered = [&] { return taken() || ! host.failures().empty() || ! menuShown(); };
             if (editor.waitUntil (answered, std::chrono::seconds (1)))
                 return ::testing::AssertionSuccess();
         }
@@ -345,11 +346,40 @@ TEST_F (LockingHostEditor, AProgramChosenInThePresetBoxMenuMovesTheHostToIt)
     {
         SCOPED_TRACE (std::string ("choose ") + expectedPresets[program].name);
         const auto before = host.programListChanges().size();
-        const auto menu = openPresetMenu();
+        const auto menu = openMenu (expectedlayout::presetBox, numPrograms);
         ASSERT_TRUE (menu.has_value()) << "the preset box showed no menu";
-        ASSERT_TRUE (choose (*menu, program, before));
+        ASSERT_TRUE (choose (*menu, program, numPrograms, [&] { return wasToldOf (program, before); }));
         ASSERT_TRUE (settlesOn (program, before));
     }
+}
+
+// A vary rate picked in the header is saved with the project but is no
+// parameter: the host must hear that its project changed (setDirty), from
+// the editor's thread, outside any of its own calls into the plug-in.
+TEST_F (LockingHostEditor, AVaryRatePickedInTheHeaderMarksTheHostsProjectChanged)
+{
+    const auto stateBefore = host.componentState();
+    ASSERT_FALSE (stateBefore.empty());
+    const auto marksBefore = host.dirtyArrivals().size();
+    const auto marked = [&] { return host.dirtyArrivals().size() > marksBefore; };
+
+    const auto menu = openMenu (expectedlayout::varyRateBox, numVaryRates);
+    ASSERT_TRUE (menu.has_value()) << "the vary-rate box showed no menu";
+    constexpr int rate = 3;
+    static_assert (rate != defaultVaryRate);
+    ASSERT_TRUE (choose (*menu, rate, numVaryRates, marked));
+    ASSERT_TRUE (editor.waitUntil ([&] { return marked() || ! host.failures().empty(); }, timeout))
+        << "the host was never told that its project changed";
+
+    const auto marks = host.dirtyArrivals();
+    for (auto m = marks.begin() + (std::ptrdiff_t) marksBefore; m != marks.end(); ++m)
+    {
+        EXPECT_TRUE (m->dirty);
+        EXPECT_EQ (m->thread, std::this_thread::get_id()) << "setDirty came from another thread than the editor's";
+        EXPECT_EQ (m->duringCall, "") << "setDirty came while the host was inside " << m->duringCall;
+    }
+    EXPECT_NE (host.componentState(), stateBefore) << "the pick changed nothing the state saves";
+    EXPECT_TRUE (noFailures (host));
 }
 
 // Whether the host hands the block's output changes on to the controller;
