@@ -382,6 +382,54 @@ TEST_F (LockingHostEditor, AVaryRatePickedInTheHeaderMarksTheHostsProjectChanged
     EXPECT_TRUE (noFailures (host));
 }
 
+// A vary range set with an Alt+drag on a knob, and cleared with an
+// Alt+double-click, is saved with the project too: each tells the host, as
+// the vary rate does.
+TEST_F (LockingHostEditor, AVaryRangeSetAndClearedOnAKnobMarksTheHostsProjectChanged)
+{
+    const auto stateBefore = host.componentState();
+    ASSERT_FALSE (stateBefore.empty());
+    constexpr auto dial = expectedlayout::randomKnobDial;
+    const auto x = std::to_string (origin.x + dial.x + dial.width / 2);
+    const auto y = origin.y + dial.y + dial.height / 2;
+
+    const auto markedAgain = [&] (size_t marksBefore) -> ::testing::AssertionResult
+    {
+        const auto marked = [&] { return host.dirtyArrivals().size() > marksBefore || ! host.failures().empty(); };
+        if (! editor.waitUntil (marked, timeout))
+            return ::testing::AssertionFailure() << "the host was never told that its project changed";
+        const auto marks = host.dirtyArrivals();
+        for (auto m = marks.begin() + (std::ptrdiff_t) marksBefore; m != marks.end(); ++m)
+            if (! m->dirty || m->thread != std::this_thread::get_id() || ! m->duringCall.empty())
+                return ::testing::AssertionFailure()
+                       << "setDirty (" << m->dirty << ") came on another thread than the editor's, or inside "
+                       << m->duringCall;
+        return noFailures (host);
+    };
+
+    // Up by 40 pixels with Alt held: a range.
+    auto marksBefore = host.dirtyArrivals().size();
+    ASSERT_EQ (xdotool (editor, { "mousemove", "--sync", x, std::to_string (y) }), 0);
+    ASSERT_EQ (xdotool (editor, { "keydown", "alt" }), 0);
+    ASSERT_EQ (xdotool (editor, { "mousedown", "1" }), 0);
+    for (int step = 1; step <= 4; ++step)
+        ASSERT_EQ (xdotool (editor, { "mousemove", "--sync", x, std::to_string (y - 10 * step) }), 0);
+    ASSERT_EQ (xdotool (editor, { "mouseup", "1" }), 0);
+    ASSERT_EQ (xdotool (editor, { "keyup", "alt" }), 0);
+    ASSERT_TRUE (markedAgain (marksBefore)) << "after the Alt+drag";
+    const auto stateWithRange = host.componentState();
+    EXPECT_NE (stateWithRange, stateBefore) << "the Alt+drag changed nothing the state saves";
+
+    // An Alt+double-click clears it.
+    marksBefore = host.dirtyArrivals().size();
+    ASSERT_EQ (xdotool (editor, { "mousemove", "--sync", x, std::to_string (y) }), 0);
+    ASSERT_EQ (xdotool (editor, { "keydown", "alt" }), 0);
+    ASSERT_EQ (xdotool (editor, { "click", "--repeat", "2", "--delay", "80", "1" }), 0);
+    ASSERT_EQ (xdotool (editor, { "keyup", "alt" }), 0);
+    ASSERT_TRUE (markedAgain (marksBefore)) << "after the Alt+double-click";
+    EXPECT_NE (host.componentState(), stateWithRange) << "the Alt+double-click changed nothing the state saves";
+}
+
 // Whether the host hands the block's output changes on to the controller;
 // some hosts drop them.
 class EditorThenBlockProgram : public LockingHostEditor, public ::testing::WithParamInterface<bool>
