@@ -31,6 +31,10 @@ inline constexpr Box nextPresetButtons[9] = {
     { 314, 7, 22, 22 }, { 322, 7, 22, 22 }, { 311, 7, 22, 22 }, { 302, 7, 22, 22 },
 };
 
+// The dial of the random-order knob (its slider), which window tests drag
+// with Alt held to set its vary range.
+inline constexpr Box randomKnobDial { 50, 79, 60, 60 };
+
 // The nine badge chips of the effect matrix, together.
 inline constexpr Box fxBadges { 28, 228, 568, 16 };
 } // namespace expectedlayout

@@ -194,6 +194,15 @@ TEST_F (TesselEditorTest, HeaderControlsAreWhereTheWindowTestsClickThem)
     }
 }
 
+// The knob whose vary range the window tests set with an Alt+drag.
+TEST_F (TesselEditorTest, TheRandomKnobsDialIsWhereTheWindowTestsDragIt)
+{
+    auto& slider = EditorProbe::knob (*editor, paramIds::random).slider;
+    constexpr auto dial = expectedlayout::randomKnobDial;
+    EXPECT_EQ (editor->getLocalArea (&slider, slider.getLocalBounds()),
+               juce::Rectangle<int> (dial.x, dial.y, dial.width, dial.height));
+}
+
 TEST_F (TesselEditorTest, EveryControlSitsInItsCellAtTheDesignSizeAndAtTheResizeLimits)
 {
     const auto& cells = TesselEditor::buildLayout().cells;

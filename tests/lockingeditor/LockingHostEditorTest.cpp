@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -40,6 +42,8 @@ using rawhost::LockingHost;
 constexpr auto timeout = std::chrono::seconds (10);
 constexpr int32 blockSize = 256;
 constexpr int everydayChop = 1;
+constexpr int numPrograms = 9;
+constexpr int numVaryRates = 17, defaultVaryRate = 13;
 
 // Runs xdotool with these arguments while the host's loop turns, since the
 // plug-in answers the X server only from inside that loop; its exit code, or
@@ -70,7 +74,9 @@ int xdotool (HostEditor& editor, const std::vector<std::string>& arguments)
 }
 
 // Blocks played through the host on a thread of its own, as a DAW's audio
-// runs, from the start until it is stopped.
+// runs, from the start until it is stopped. A value handed to sendInABlock
+// goes into the input changes of one later block alone, as the host's
+// automation sends it.
 class AudioThread
 {
 public:
@@ -87,6 +93,16 @@ public:
 
     long blocks() const noexcept { return played.load(); }
 
+    void sendInABlock (Vst::ParamID id, double value)
+    {
+        toSendId = id;
+        toSendValue = value;
+        toSend = true;
+    }
+
+    // Whether the value handed to sendInABlock has gone out in a block.
+    bool sent() const noexcept { return ! toSend.load(); }
+
 private:
     void run()
     {
@@ -94,7 +110,18 @@ private:
         rawhost::Transport transport;
         while (running)
         {
-            host.runBlock (block, blockSize, transport);
+            if (toSend.load())
+            {
+                const auto id = toSendId.load();
+                const auto value = toSendValue.load();
+                host.runBlock (block, blockSize, transport,
+                               [&] (rawhost::ParameterChanges& in) { in.add (id, 0, value); });
+                toSend = false;
+            }
+            else
+            {
+                host.runBlock (block, blockSize, transport);
+            }
             ++played;
             // About the pace of a real-time callback, so the host's main
             // thread gets the lock as readily as in a DAW.
@@ -105,6 +132,9 @@ private:
     LockingHost& host;
     std::atomic<bool> running { true };
     std::atomic<long> played { 0 };
+    std::atomic<bool> toSend { false };
+    std::atomic<Vst::ParamID> toSendId { 0 };
+    std::atomic<double> toSendValue { 0.0 };
     std::thread thread;
 };
 
@@ -191,11 +221,11 @@ protected:
     }
 
     // The host ends on the program: it holds the program's values (its
-    // program parameter too) and the plug-in told it the program through
-    // its program list since notificationsBefore; the values stay held
-    // after the audio thread has played the host's copy back in blocks; and
-    // nothing failed on the way.
-    ::testing::AssertionResult settlesOn (int program, size_t notificationsBefore)
+    // program parameter too) and, with notificationsBefore, the plug-in told
+    // it the program through its program list since then; the values stay
+    // held after the audio thread has played the host's copy back in blocks;
+    // and nothing failed on the way.
+    ::testing::AssertionResult settlesOn (int program, std::optional<size_t> notificationsBefore)
     {
         const auto onProgram = [&]
         {
@@ -204,18 +234,24 @@ protected:
             return holds (held, presetValues (program)) && found != held.end()
                    && (float) found->second == (float) programValue (host, program);
         };
-        const auto arrived = editor.waitUntil (
-            [&] { return (onProgram() && wasToldOf (program, notificationsBefore)) || ! host.failures().empty(); },
-            timeout);
+        const auto told = [&] { return ! notificationsBefore || wasToldOf (program, *notificationsBefore); };
+        const auto arrived =
+            editor.waitUntil ([&] { return (onProgram() && told()) || ! host.failures().empty(); }, timeout);
         if (! host.failures().empty())
             return noFailures (host);
         if (! arrived)
         {
-            const auto told = host.programListChanges();
-            return ::testing::AssertionFailure()
-                   << "after " << timeout.count() << " s: " << holds (host.held(), presetValues (program)).message()
-                   << "; notifications of the program list since the change: " << told.size() - notificationsBefore
-                   << (told.empty() ? "" : ", the last of program " + std::to_string (told.back().program));
+            auto failure = ::testing::AssertionFailure()
+                           << "after " << timeout.count()
+                           << " s: " << holds (host.held(), presetValues (program)).message();
+            if (notificationsBefore)
+            {
+                const auto changes = host.programListChanges();
+                failure << "; notifications of the program list since the change: "
+                        << changes.size() - *notificationsBefore
+                        << (changes.empty() ? "" : ", the last of program " + std::to_string (changes.back().program));
+            }
+            return failure;
         }
 
         const auto played = audio->blocks();
@@ -227,20 +263,19 @@ protected:
         return noFailures (host);
     }
 
-    // Opens the preset box's menu with a click on the box and waits until
-    // it is shown; the menu, or nothing.
-    std::optional<Popup> openPresetMenu()
+    // Opens a header box's menu of items with a click on the box and waits
+    // until it is shown; the menu, or nothing.
+    std::optional<Popup> openMenu (const expectedlayout::Box& area, int items)
     {
         std::set<Window> before;
         for (const auto& p : shownPopups (screen.get()))
             before.insert (p.id);
-        // The name, shown in the middle of its area, opens the menu.
-        constexpr auto area = expectedlayout::presetBox;
+        // The box's text, shown in the middle of its area, opens the menu.
         if (! clickAt (area.x + area.width / 2, area.y + area.height / 2))
             return std::nullopt;
 
-        // A menu of every program: taller than nine items of half the box's height.
-        const auto minimumHeight = 9 * area.height / 2;
+        // A menu of every item: taller than that many items of half the box's height.
+        const auto minimumHeight = items * area.height / 2;
         std::optional<Popup> menu;
         editor.waitUntil (
             [&]
@@ -254,15 +289,15 @@ protected:
         return menu;
     }
 
-    // Chooses a program in the open menu with a click on its item (the menu
-    // lists every program, one item each, top to bottom). JUCE takes a
-    // button's release within 250 ms of the menu's opening for the end of
-    // the click that opened it and keeps the menu open: while the menu is
-    // still shown and the program has not arrived, the click is made again.
-    ::testing::AssertionResult choose (const Popup& menu, int program, size_t notificationsBefore)
+    // Chooses an item in the open menu of items with a click on it (one
+    // item each, top to bottom). JUCE takes a button's release within 250 ms
+    // of the menu's opening for the end of the click that opened it and
+    // keeps the menu open: while the menu is still shown and what the pick
+    // brings (taken) has not arrived, the click is made again.
+    ::testing::AssertionResult choose (const Popup& menu, int item, int items, const std::function<bool()>& taken)
     {
         const auto x = menu.x + menu.width / 2;
-        const auto y = menu.y + (int) ((program + 0.5) * menu.height / 9.0);
+        const auto y = menu.y + (int) ((item + 0.5) * menu.height / (double) items);
         const auto menuShown = [&]
         {
             for (const auto& p : shownPopups (screen.get()))
@@ -274,8 +309,7 @@ protected:
         {
             if (auto clicked = clickOnScreen (x, y); ! clicked)
                 return clicked;
-            const auto answered = [&]
-            { return wasToldOf (program, notificationsBefore) || ! host.failures().empty() || ! menuShown(); };
+            const auto answered = [&] { return taken() || ! host.failures().empty() || ! menuShown(); };
             if (editor.waitUntil (answered, std::chrono::seconds (1)))
                 return ::testing::AssertionSuccess();
         }
@@ -312,10 +346,116 @@ TEST_F (LockingHostEditor, AProgramChosenInThePresetBoxMenuMovesTheHostToIt)
     {
         SCOPED_TRACE (std::string ("choose ") + expectedPresets[program].name);
         const auto before = host.programListChanges().size();
-        const auto menu = openPresetMenu();
+        const auto menu = openMenu (expectedlayout::presetBox, numPrograms);
         ASSERT_TRUE (menu.has_value()) << "the preset box showed no menu";
-        ASSERT_TRUE (choose (*menu, program, before));
+        ASSERT_TRUE (choose (*menu, program, numPrograms, [&] { return wasToldOf (program, before); }));
         ASSERT_TRUE (settlesOn (program, before));
     }
 }
+
+// A vary rate picked in the header is saved with the project but is no
+// parameter: the host must hear that its project changed (setDirty), from
+// the editor's thread, outside any of its own calls into the plug-in.
+TEST_F (LockingHostEditor, AVaryRatePickedInTheHeaderMarksTheHostsProjectChanged)
+{
+    const auto stateBefore = host.componentState();
+    ASSERT_FALSE (stateBefore.empty());
+    const auto marksBefore = host.dirtyArrivals().size();
+    const auto marked = [&] { return host.dirtyArrivals().size() > marksBefore; };
+
+    const auto menu = openMenu (expectedlayout::varyRateBox, numVaryRates);
+    ASSERT_TRUE (menu.has_value()) << "the vary-rate box showed no menu";
+    constexpr int rate = 3;
+    static_assert (rate != defaultVaryRate);
+    ASSERT_TRUE (choose (*menu, rate, numVaryRates, marked));
+    ASSERT_TRUE (editor.waitUntil ([&] { return marked() || ! host.failures().empty(); }, timeout))
+        << "the host was never told that its project changed";
+
+    const auto marks = host.dirtyArrivals();
+    for (auto m = marks.begin() + (std::ptrdiff_t) marksBefore; m != marks.end(); ++m)
+    {
+        EXPECT_TRUE (m->dirty);
+        EXPECT_EQ (m->thread, std::this_thread::get_id()) << "setDirty came from another thread than the editor's";
+        EXPECT_EQ (m->duringCall, "") << "setDirty came while the host was inside " << m->duringCall;
+    }
+    EXPECT_NE (host.componentState(), stateBefore) << "the pick changed nothing the state saves";
+    EXPECT_TRUE (noFailures (host));
+}
+
+// A vary range set with an Alt+drag on a knob, and cleared with an
+// Alt+double-click, is saved with the project too: each tells the host, as
+// the vary rate does.
+TEST_F (LockingHostEditor, AVaryRangeSetAndClearedOnAKnobMarksTheHostsProjectChanged)
+{
+    const auto stateBefore = host.componentState();
+    ASSERT_FALSE (stateBefore.empty());
+    constexpr auto dial = expectedlayout::randomKnobDial;
+    const auto x = std::to_string (origin.x + dial.x + dial.width / 2);
+    const auto y = origin.y + dial.y + dial.height / 2;
+
+    const auto markedAgain = [&] (size_t marksBefore) -> ::testing::AssertionResult
+    {
+        const auto marked = [&] { return host.dirtyArrivals().size() > marksBefore || ! host.failures().empty(); };
+        if (! editor.waitUntil (marked, timeout))
+            return ::testing::AssertionFailure() << "the host was never told that its project changed";
+        const auto marks = host.dirtyArrivals();
+        for (auto m = marks.begin() + (std::ptrdiff_t) marksBefore; m != marks.end(); ++m)
+            if (! m->dirty || m->thread != std::this_thread::get_id() || ! m->duringCall.empty())
+                return ::testing::AssertionFailure()
+                       << "setDirty (" << m->dirty << ") came on another thread than the editor's, or inside "
+                       << m->duringCall;
+        return noFailures (host);
+    };
+
+    // Up by 40 pixels with Alt held: a range.
+    auto marksBefore = host.dirtyArrivals().size();
+    ASSERT_EQ (xdotool (editor, { "mousemove", "--sync", x, std::to_string (y) }), 0);
+    ASSERT_EQ (xdotool (editor, { "keydown", "alt" }), 0);
+    ASSERT_EQ (xdotool (editor, { "mousedown", "1" }), 0);
+    for (int step = 1; step <= 4; ++step)
+        ASSERT_EQ (xdotool (editor, { "mousemove", "--sync", x, std::to_string (y - 10 * step) }), 0);
+    ASSERT_EQ (xdotool (editor, { "mouseup", "1" }), 0);
+    ASSERT_EQ (xdotool (editor, { "keyup", "alt" }), 0);
+    ASSERT_TRUE (markedAgain (marksBefore)) << "after the Alt+drag";
+    const auto stateWithRange = host.componentState();
+    EXPECT_NE (stateWithRange, stateBefore) << "the Alt+drag changed nothing the state saves";
+
+    // An Alt+double-click clears it.
+    marksBefore = host.dirtyArrivals().size();
+    ASSERT_EQ (xdotool (editor, { "mousemove", "--sync", x, std::to_string (y) }), 0);
+    ASSERT_EQ (xdotool (editor, { "keydown", "alt" }), 0);
+    ASSERT_EQ (xdotool (editor, { "click", "--repeat", "2", "--delay", "80", "1" }), 0);
+    ASSERT_EQ (xdotool (editor, { "keyup", "alt" }), 0);
+    ASSERT_TRUE (markedAgain (marksBefore)) << "after the Alt+double-click";
+    EXPECT_NE (host.componentState(), stateWithRange) << "the Alt+double-click changed nothing the state saves";
+}
+
+// Whether the host hands the block's output changes on to the controller;
+// some hosts drop them.
+class EditorThenBlockProgram : public LockingHostEditor, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        host.handsOnOutputChanges = GetParam();
+        LockingHostEditor::SetUp();
+    }
+};
+
+// The editor moves the instance to another program, and then the host's
+// automation, whose lane still says the program before, sends that program
+// in a block alone: it must run again, and the host hold its values.
+TEST_P (EditorThenBlockProgram, AProgramSentInABlockAfterTheEditorsChangeIsApplied)
+{
+    const auto before = host.programListChanges().size();
+    ASSERT_TRUE (clickNextChevron (everydayChop));
+    ASSERT_TRUE (settlesOn (everydayChop + 1, before));
+
+    audio->sendInABlock (*host.programParameter(), programValue (host, everydayChop));
+    ASSERT_TRUE (editor.waitUntil ([&] { return audio->sent(); }, timeout)) << "the block was never played";
+    EXPECT_TRUE (settlesOn (everydayChop, std::nullopt));
+}
+
+INSTANTIATE_TEST_SUITE_P (LockingHostEditor, EditorThenBlockProgram, ::testing::Values (true, false),
+                          [] (const auto& testInfo) { return testInfo.param ? "OutputHandedOn" : "OutputDropped"; });
 } // namespace

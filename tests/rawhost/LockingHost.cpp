@@ -313,6 +313,12 @@ std::vector<LockingHost::RestartArrival> LockingHost::restartArrivals() const
     return arrivals;
 }
 
+std::vector<LockingHost::DirtyArrival> LockingHost::dirtyArrivals() const
+{
+    const std::scoped_lock guard (recordMutex);
+    return dirtyMarks;
+}
+
 int LockingHost::restarts() const
 {
     const std::scoped_lock guard (recordMutex);
@@ -488,7 +494,15 @@ tresult LockingHost::restartComponent (int32 flags)
     return accepted ? kResultOk : kResultFalse;
 }
 
-tresult LockingHost::setDirty (TBool) { return answerCall ("setDirty"); }
+tresult LockingHost::setDirty (TBool state)
+{
+    {
+        const auto underWay = callsIntoPlugin.load() > 0;
+        const std::scoped_lock guard (recordMutex);
+        dirtyMarks.push_back ({ state != 0, std::this_thread::get_id(), underWay ? latestCall.load() : "" });
+    }
+    return answerCall ("setDirty");
+}
 
 tresult LockingHost::requestOpenEditor (FIDString) { return kResultFalse; }
 

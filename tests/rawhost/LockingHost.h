@@ -160,6 +160,17 @@ public:
     };
     std::vector<RestartArrival> restartArrivals() const;
 
+    // Each setDirty as it arrived, before the host's lock: the state, on
+    // which thread, and which of the host's calls into the plug-in was under
+    // way on another thread then (empty for none).
+    struct DirtyArrival
+    {
+        bool dirty;
+        std::thread::id thread;
+        std::string duringCall;
+    };
+    std::vector<DirtyArrival> dirtyArrivals() const;
+
     // Waits until the condition holds, looking again whenever the plug-in
     // has called the host (and every few milliseconds); false on the timeout.
     bool waitUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout);
@@ -263,6 +274,7 @@ private:
     std::vector<std::string> calls, askedFor;
     std::vector<ProgramListChange> listChanges;
     std::vector<RestartArrival> arrivals;
+    std::vector<DirtyArrival> dirtyMarks;
 
     std::atomic<Steinberg::uint32> references { 0 };
 };
