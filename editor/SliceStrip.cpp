@@ -255,6 +255,36 @@ void SliceStrip::paint (juce::Graphics& g)
     paintPlayingSlice (g, geo);
 }
 
+juce::Rectangle<int> SliceStrip::opaqueAreaFor (float physicalScale) const
+{
+    // Only the picture this paint will copy as it stands: one of the size
+    // the scale asks for, drawn in pieces, one of them opaque.
+    const auto geo = geometry();
+    if (slicePeaks.empty() || ! (geo.innerWidth > 0.0f) || ! (geo.innerHeight > 0.0f) || ! drawsInPieces
+        || waveformPieces.empty() || ! waveformImage.isValid() || physicalScale != std::round (physicalScale)
+        || physicalScale < 1.0f)
+        return {};
+    if (waveformImage.getWidth() != juce::roundToInt (physicalScale * geo.width)
+        || waveformImage.getHeight() != juce::roundToInt (physicalScale * geo.height))
+        return {};
+
+    for (const auto& piece : waveformPieces)
+    {
+        if (piece.image.getFormat() != juce::Image::RGB)
+            continue;
+
+        // The whole pixels of this component inside the opaque box.
+        const auto box = piece.image.getBounds().toFloat() + piece.origin.toFloat();
+        const auto left = (int) std::ceil (box.getX() / physicalScale);
+        const auto top = (int) std::ceil (box.getY() / physicalScale);
+        const auto right = (int) std::floor (box.getRight() / physicalScale);
+        const auto bottom = (int) std::floor (box.getBottom() / physicalScale);
+        return right > left && bottom > top ? juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom)
+                                            : juce::Rectangle<int>();
+    }
+    return {};
+}
+
 void SliceStrip::makeWaveform (float physicalScale, int pixelWidth, int pixelHeight)
 {
     waveformImage = renderWaveform (physicalScale, pixelWidth, pixelHeight);

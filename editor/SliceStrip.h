@@ -24,6 +24,11 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 
+    // The area, in this component's pixels, that the next paint at this
+    // physical pixel scale covers with opaque pixels whatever lies below, so
+    // that the parent need not paint it; empty when there is none.
+    juce::Rectangle<int> opaqueAreaFor (float physicalScale) const;
+
     // A press that has moved more than this many pixels from where it began
     // exports its slice and drags the file out, once per press.
     static constexpr int dragThreshold = 5;

@@ -229,13 +229,26 @@ void TesselEditor::placeBadgeAreas()
 
 void TesselEditor::paint (juce::Graphics& g)
 {
-    fixedLayers.draw (
-        g, getWidth(), getHeight(), badgeAreas,
-        [this] (size_t area) { return (fxBadgeMask & fxFlag (badgeAreaEffects[area])) != 0; },
-        [this] (juce::Graphics& layers, bool chipsLit) {
-            paintFixedLayers (layers,
-                              [chipsLit] (const juce::String& name) { return chipsLit && badgeEffect (name) >= 0; });
-        });
+    {
+        // What the slice strip covers with opaque pixels is left to it: it
+        // repaints on every frame of the display.
+        const juce::Graphics::ScopedSaveState keepsTheClip (g);
+        const auto& strip = grid.getSliceStrip();
+        if (strip.isVisible() && strip.getParentComponent() == this)
+        {
+            const auto physicalScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+            if (const auto covered = strip.opaqueAreaFor (physicalScale); ! covered.isEmpty())
+                g.excludeClipRegion (covered + strip.getPosition());
+        }
+
+        fixedLayers.draw (
+            g, getWidth(), getHeight(), badgeAreas,
+            [this] (size_t area) { return (fxBadgeMask & fxFlag (badgeAreaEffects[area])) != 0; },
+            [this] (juce::Graphics& layers, bool chipsLit) {
+                paintFixedLayers (layers, [chipsLit] (const juce::String& name)
+                                  { return chipsLit && badgeEffect (name) >= 0; });
+            });
+    }
     paintEffectLabels (g);
 }
 

@@ -159,6 +159,45 @@ TEST_F (EditorRepaintTest, ABadgeChangeRepaintsOnlyItsChipsAndLeavesTheFullPictu
     }
 }
 
+// The strip's frames leave its opaque middle to the strip alone: the window
+// behind it is not painted there. Whatever the screen held under the strip,
+// a repaint of the strip leaves what a repaint of the whole window shows.
+TEST_F (EditorRepaintTest, AStripFrameLeavesTheFullPictureWhateverLayBelowIt)
+{
+    auto& engine = ProcessorProbe::engine (processor);
+    for (int b = 0; b < EngineProbe::peakCount (engine); ++b)
+        EngineProbe::peaks (engine)[b].store (0.2f + 0.6f * (float) (b % 7) / 7.0f);
+    EngineProbe::publishWindow (engine, 0, 48000, 8);
+    EngineProbe::set (engine.uiCurrentSlice, 3);
+
+    const std::pair<juce::Point<int>, float> displays[] = {
+        { { 824, 456 }, 1.0f }, { { 824, 456 }, 2.0f }, { { 1648, 912 }, 1.0f }, { { 1001, 554 }, 1.25f }
+    };
+    for (const auto& [size, physicalScale] : displays)
+    {
+        SCOPED_TRACE (juce::String (size.x) + " x " + juce::String (size.y) + " at " + juce::String (physicalScale));
+        show (size, physicalScale);
+        auto& strip = EditorProbe::sliceStrip (*editor);
+        strip.tick (0.0);
+        auto picture = paintEverything();
+        EXPECT_EQ (strip.opaqueAreaFor (physicalScale).isEmpty(), physicalScale != std::round (physicalScale));
+
+        // What the screen held under the strip: a colour the window never shows.
+        const auto under = (strip.getBoundsInParent().toFloat() * physicalScale).getSmallestIntegerContainer();
+        {
+            juce::Graphics g (picture);
+            g.reduceClipRegion (under);
+            g.fillAll (juce::Colours::magenta);
+        }
+
+        EngineProbe::set (engine.uiProgress, 0.5f);
+        recorder->clear();
+        strip.repaint();
+        paintAskedFor (picture);
+        EXPECT_EQ (painttest::largestDifference (picture, paintEverything()), 0);
+    }
+}
+
 // Flags that stay as they are repaint nothing.
 TEST_F (EditorRepaintTest, UnchangedFlagsRepaintNothing)
 {
