@@ -494,6 +494,83 @@ TEST_F (LockingHostTest, ANoticeDueInsideALongHostCallWaitsUntilItReturns)
     EXPECT_TRUE (noFailures (*host));
 }
 
+// A program automated every 100 ms for 3 s, faster than the quiet pause:
+// the host hears of it within about a second of the first change, again
+// while the changes go on, and after the last.
+TEST_F (LockingHostTest, AProgramSentEvery100MsIsToldWithinASecond)
+{
+    auto host = newHost();
+    ASSERT_NE (host, nullptr);
+    waitForTheSetUpNotice (*host);
+    rawhost::ProcessBlock block (2, blockSize, 48000.0);
+
+    // The second, with what a loaded machine adds to a timer's tick.
+    constexpr long long aboutASecond = 1500;
+    constexpr int sends = 31;
+    const auto first = Clock::now();
+    auto last = first;
+    for (int k = 0; k < sends; ++k)
+    {
+        // The host's own schedule: a change every 100 ms, blocks every 5 ms.
+        const auto sendAt = first + std::chrono::milliseconds (100 * k);
+        while (Clock::now() < sendAt)
+        {
+            host->runBlock (block, blockSize, transport);
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+        last = Clock::now();
+        host->setParameter (*host->programParameter(), programValue (*host, k % 2 == 0 ? 3 : 5));
+    }
+    const auto lastProgram = (sends - 1) % 2 == 0 ? 3 : 5;
+
+    ASSERT_TRUE (host->waitUntil ([&] { return ! arrivalsAfter (*host, last).empty(); }, timeout))
+        << "the host was never told after the last change";
+    const auto arrivals = arrivalsAfter (*host, first);
+    ASSERT_FALSE (arrivals.empty());
+    EXPECT_LE (millisecondsBetween (first, arrivals.front().at), aboutASecond)
+        << "the first notice came " << millisecondsBetween (first, arrivals.front().at) << " ms after the first change";
+    for (size_t i = 1; i < arrivals.size(); ++i)
+        if (arrivals[i - 1].at < last)
+            EXPECT_LE (millisecondsBetween (arrivals[i - 1].at, arrivals[i].at), aboutASecond)
+                << "no notice for " << millisecondsBetween (arrivals[i - 1].at, arrivals[i].at)
+                << " ms while the changes went on";
+    EXPECT_LE (millisecondsBetween (last, arrivalsAfter (*host, last).front().at), aboutASecond);
+
+    EXPECT_TRUE (playUntilHeld (*host, block, presetValues (lastProgram)));
+    EXPECT_TRUE (noFailures (*host));
+}
+
+// JUCE's hosting hands each of its edits to the component in the next block
+// and to the controller a timer tick later. A notice that falls between the
+// two makes the host read the values then: it must read the value that
+// plays, since the late hand-over brings the processor nothing new and
+// tells the host nothing, so a value read stale would stay stale.
+TEST_F (LockingHostTest, ANoticeBetweenABlockAndTheLateHandOverOfItsEditReadsWhatPlays)
+{
+    auto host = newHost();
+    ASSERT_NE (host, nullptr);
+    waitForTheSetUpNotice (*host);
+    rawhost::ProcessBlock block (2, blockSize, 48000.0);
+
+    // A program's notice is due; before it falls due, an edit of "random"
+    // (0.7 in "Vocal Flip") reaches the component in a block.
+    constexpr int vocalFlip = 3;
+    const auto randomId = vst3Id ("random");
+    constexpr double edit = 0.25;
+    const auto restartsBefore = host->restarts();
+    host->setParameter (*host->programParameter(), programValue (*host, vocalFlip));
+    host->runBlock (block, blockSize, transport, [&] (rawhost::ParameterChanges& in) { in.add (randomId, 0, edit); });
+
+    ASSERT_TRUE (host->waitUntil ([&] { return host->restarts() > restartsBefore; }, timeout));
+    EXPECT_EQ (host->held()[randomId], edit) << "the host read a value that no longer plays";
+
+    host->handToController (randomId, edit);
+    const auto expected = with (presetValues (vocalFlip), { "random", (float) edit, false });
+    EXPECT_TRUE (playUntilHeld (*host, block, expected));
+    EXPECT_EQ (host->controllerValue (randomId), edit);
+    EXPECT_TRUE (noFailures (*host));
+}
+
 // The controller is terminated and released at moments around the one when
 // its notice falls due, while the component plays on: nothing of the
 // controller may run after it has gone (a use after free under ASan).

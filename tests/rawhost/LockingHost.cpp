@@ -188,6 +188,16 @@ bool LockingHost::setParameter (Vst::ParamID id, double normalised)
     return result == kResultOk;
 }
 
+bool LockingHost::handToController (Vst::ParamID id, double normalised)
+{
+    const HostLock::Scope lock (hostLock, "setParamNormalized");
+    const CallIntoPlugin call (*this, "setParamNormalized");
+    if (! lock || controller == nullptr)
+        return false;
+
+    return controller->setParamNormalized (id, normalised) == kResultOk;
+}
+
 std::map<Vst::ParamID, double> LockingHost::held()
 {
     const HostLock::Scope lock (hostLock, "reading the host's own values");

@@ -107,6 +107,11 @@ public:
     // host's own copy, and the same value in the next block's input changes.
     bool setParameter (Steinberg::Vst::ParamID id, double normalised);
 
+    // The controller's setParamNormalized alone, with neither the host's
+    // copy nor a block: how JUCE's hosting hands the controller an edit a
+    // timer tick after the block that carried it, its own copy long set.
+    bool handToController (Steinberg::Vst::ParamID id, double normalised);
+
     // What the host holds for every parameter.
     std::map<Steinberg::Vst::ParamID, double> held();
 
