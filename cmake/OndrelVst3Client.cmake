@@ -12,6 +12,10 @@
 #   07-controller-listeners     a controller that goes removes its listeners
 #   08-list-parameters          choices and the program are lists
 #   09-state-reading            a damaged state is refused, never read past
+#   10-late-host-values         the host reads what plays after a late hand-over
+#   11-host-calls-under-way     the notice waits for the host's calls, a second at most
+#   12-notice-stop              the controller's notice timer stops safely
+#   13-value-changes-one-at-a-time  the host's edits, saves and restores one at a time
 #
 # At configure time juce_VST3_Wrapper.cpp and the juce_VST3Common.h it
 # includes are copied from JUCE (with plain newlines: JUCE's are CRLF) and the

@@ -5,7 +5,10 @@
 # - the unit and host-level suites, and the host-level suites once more with
 #   the RealtimeSanitizer runtime watching the plug-in's audio thread;
 # - the core's and the editor's tests that share data between threads under
-#   ThreadSanitizer (ondrel_threads_tests, a binary of those suites alone);
+#   ThreadSanitizer (ondrel_threads_tests, a binary of those suites alone),
+#   and there too the host-level suites where the host's threads meet the
+#   plug-in's (programs while playing, the locking host), the bundle built
+#   with it;
 # - the unit and host-level suites under AddressSanitizer and
 #   UndefinedBehaviorSanitizer (the bundle built with them too, clang), in a
 #   tree that also builds the fuzzers, and each fuzzer for a bounded time.
@@ -27,9 +30,11 @@ if [ ! -x "$root/build/tests/ondrel_host_rtsan_tests" ]; then
 fi
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-BUILD_TARGET=ondrel_threads_tests bash "$root/scripts/build.sh" "$root/build-tsan" \
+BUILD_TARGET="ondrel_threads_tests ondrel_host_tests" bash "$root/scripts/build.sh" "$root/build-tsan" \
     -DONDREL_SANITIZER=thread -DONDREL_BUILD_BENCH=OFF
 TSAN_OPTIONS="halt_on_error=1" "$root/build-tsan/tests/ondrel_threads_tests"
+TSAN_OPTIONS="halt_on_error=1" "$root/build-tsan/tests/ondrel_host_tests" \
+    --gtest_filter='ProgramsWhilePlaying.*:LockingHost*:HostLock.*'
 
 asan="$root/build-asan"
 bash "$root/scripts/build.sh" "$asan" \

@@ -11,11 +11,16 @@ bool HostLock::acquire (const char* what)
         return false;
     }
 
-    if (! mutex.try_lock_for (timeout))
     {
-        recordFailure (std::string (what) + " waited more than " + std::to_string (timeout.count())
-                       + " ms for the host's lock, held for " + heldFor.load());
-        return false;
+        std::unique_lock state (stateMutex);
+        if (! released.wait_for (state, timeout, [this] { return ! taken; }))
+        {
+            state.unlock();
+            recordFailure (std::string (what) + " waited more than " + std::to_string (timeout.count())
+                           + " ms for the host's lock, held for " + heldFor.load());
+            return false;
+        }
+        taken = true;
     }
 
     holder = std::this_thread::get_id();
@@ -27,7 +32,11 @@ void HostLock::releaseLock()
 {
     heldFor = "";
     holder = std::thread::id();
-    mutex.unlock();
+    {
+        const std::scoped_lock state (stateMutex);
+        taken = false;
+    }
+    released.notify_one();
 }
 
 void HostLock::recordFailure (std::string text)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -55,7 +56,13 @@ private:
     void releaseLock();
 
     const std::chrono::milliseconds timeout;
-    std::timed_mutex mutex;
+    // A flag under a mutex with a condition to wait on, rather than a timed
+    // mutex: libstdc++'s timed wait on one goes through
+    // pthread_mutex_clocklock, which ThreadSanitizer does not follow, so
+    // every release would look like the unlock of a mutex nobody held.
+    std::mutex stateMutex;
+    std::condition_variable released;
+    bool taken = false;
     std::atomic<std::thread::id> holder {};
     std::atomic<const char*> heldFor { "" };
 
