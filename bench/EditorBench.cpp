@@ -2,9 +2,9 @@
 #include "testsupport/EditorProbe.h"
 #include "testsupport/EngineProbe.h"
 #include "testsupport/ProcessorProbe.h"
-#include "testsupport/RepaintRecorder.h"
 
 #include "bench/BenchHarness.h"
+#include "bench/OpenWindow.h"
 #include "core/TesselProcessor.h"
 #include "editor/TesselEditor.h"
 
@@ -24,93 +24,6 @@ namespace bench
 {
 namespace
 {
-using DirtyAreas = ondrel::test::RepaintRecorder;
-
-// A processor playing noise through the everyday program with its window open
-// in a parent that records the repaints, as a host's window would receive them.
-struct OpenWindow
-{
-    explicit OpenWindow (float scale)
-    {
-        processor.setPlayHead (&playHead);
-        processor.prepareToPlay (sampleRate, blockSize);
-        processor.setCurrentProgram (findProgram ("Everyday Chop"));
-        play (sampleRate * 4.0); // a capture window full of peaks
-        editor = std::make_unique<TesselEditor> (processor);
-        editor->setSize (juce::roundToInt (824.0f * scale), juce::roundToInt (456.0f * scale));
-        window.setSize (editor->getWidth(), editor->getHeight());
-        window.addAndMakeVisible (*editor);
-        window.setVisible (true);
-        window.setCachedComponentImage (dirty); // owned by the window from here
-        picture =
-            juce::Image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
-        repaintAll(); // the backdrop scaled once, as the first paint of a window does
-    }
-
-    ~OpenWindow()
-    {
-        window.setCachedComponentImage (nullptr);
-        window.removeChildComponent (editor.get());
-        editor.reset();
-        processor.setPlayHead (nullptr);
-    }
-
-    // Plays the given number of samples of noise in blocks.
-    void play (double samples)
-    {
-        for (double done = 0.0; done < samples; done += blockSize)
-            playBlock();
-    }
-
-    void playBlock()
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
-        processor.processBlock (buffer, midi);
-        playHead.advance (blockSize);
-    }
-
-    void repaintAll()
-    {
-        juce::Graphics g (picture);
-        editor->paintEntireComponent (g, false);
-    }
-
-    // Paints what has been asked for since the last call, as a window's peer
-    // would: the whole editor clipped to the dirty areas. Returns the pixels.
-    int64_t repaintDirty()
-    {
-        juce::RectangleList<int> areas;
-        if (dirty->everything)
-            areas.add (editor->getBounds());
-        else
-            areas = dirty->areas;
-        dirty->clear();
-        areas.clipTo (editor->getBounds());
-        if (areas.isEmpty())
-            return 0;
-
-        juce::Graphics g (picture);
-        g.reduceClipRegion (areas);
-        editor->paintEntireComponent (g, false);
-        int64_t pixels = 0;
-        for (const auto& r : areas)
-            pixels += (int64_t) r.getWidth() * r.getHeight();
-        return pixels;
-    }
-
-    TesselProcessor processor;
-    BenchPlayHead playHead;
-    juce::AudioBuffer<float> buffer { 2, blockSize };
-    juce::MidiBuffer midi;
-    juce::Random random { 5 };
-    juce::Component window;
-    DirtyAreas* dirty = new DirtyAreas();
-    std::unique_ptr<TesselEditor> editor;
-    juce::Image picture;
-};
-
 double threadCpuSeconds()
 {
     timespec t {};

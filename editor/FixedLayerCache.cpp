@@ -101,6 +101,14 @@ void FixedLayerCache::clear()
     cachedScale = 0.0f;
 }
 
+juce::Image FixedLayerCache::opaquePictureFor (int width, int height, float physicalScale,
+                                               const std::vector<juce::Rectangle<int>>& areas) const
+{
+    if (! matches (width, height, physicalScale, areas) || unlit.getFormat() != juce::Image::RGB)
+        return {};
+    return unlit;
+}
+
 bool FixedLayerCache::matches (int width, int height, float physicalScale,
                                const std::vector<juce::Rectangle<int>>& areas) const
 {

@@ -34,6 +34,13 @@ public:
 
     bool holdsPictures() const noexcept { return unlit.isValid(); }
 
+    // The picture of the layers with every area unlit, in device pixels, as
+    // draw() puts it down for a window of width x height at this scale with
+    // these areas: null unless one is cached for exactly that and every pixel
+    // of it is opaque (so that it is kept as RGB).
+    juce::Image opaquePictureFor (int width, int height, float physicalScale,
+                                  const std::vector<juce::Rectangle<int>>& areas) const;
+
     static constexpr int largestPixels = 1 << 25; // 128 MiB of ARGB
 
 private:

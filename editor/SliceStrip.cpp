@@ -8,6 +8,7 @@
 #include "toolkit/theme/Palette.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -60,6 +61,18 @@ bool isOpaqueSpan (const juce::Image::BitmapData& data, int y, juce::Range<int> 
         if (! isOpaque (data, x, y))
             return false;
     return true;
+}
+
+// Copies one picture's pixels into another of the same size and format.
+void copyPixels (const juce::Image& from, juce::Image& to)
+{
+    const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData target (to, juce::Image::BitmapData::writeOnly);
+    jassert (source.pixelFormat == target.pixelFormat && source.width == target.width
+             && source.height == target.height);
+    for (int y = 0; y < source.height; ++y)
+        std::memcpy (target.getLinePointer (y), source.getLinePointer (y),
+                     (size_t) source.width * (size_t) source.pixelStride);
 }
 
 // A box of an ARGB picture in which every pixel is opaque: the opaque run of
@@ -176,8 +189,7 @@ void SliceStrip::tick (double)
     if (peaksChanged)
     {
         std::swap (nextPeaks, slicePeaks);
-        waveformImage = {};
-        waveformPieces.clear();
+        dropWaveform();
     }
 
     const auto slice = processorRef.getEngine().uiCurrentSlice.load();
@@ -219,13 +231,19 @@ void SliceStrip::mouseDrag (const juce::MouseEvent& e)
         startExternalDrag (path);
 }
 
+bool SliceStrip::drawsNothing (const Geometry& geo) const noexcept
+{
+    return slicePeaks.empty() || ! (geo.innerWidth > 0.0f) || ! (geo.innerHeight > 0.0f);
+}
+
 void SliceStrip::paint (juce::Graphics& g)
 {
     const auto geo = geometry();
-    if (slicePeaks.empty() || ! (geo.innerWidth > 0.0f) || ! (geo.innerHeight > 0.0f))
+    if (drawsNothing (geo))
         return;
 
-    const auto physicalScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto contextScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto physicalScale = juce::jmax (1.0f, contextScale);
     const auto pixelWidth = juce::roundToInt (physicalScale * geo.width);
     const auto pixelHeight = juce::roundToInt (physicalScale * geo.height);
     if (pixelWidth > editorLimits::largestSide || pixelHeight > editorLimits::largestSide)
@@ -237,6 +255,15 @@ void SliceStrip::paint (juce::Graphics& g)
     g.setOpacity (1.0f);
     const auto toStrip = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
                              .getTransformToFit (waveformImage.getBounds().toFloat(), { geo.width, geo.height });
+
+    // Over its backdrop, the picture and the playing slice's glow are one
+    // opaque copy: the frame blends only the marker.
+    if (const auto backdrop = backdropFor (contextScale, geo); backdrop.isValid())
+    {
+        g.drawImageTransformed (pictureOver (backdrop, geo, physicalScale), toStrip);
+        paintMarker (g, geo);
+        return;
+    }
 
     // At a whole pixel scale each pixel of the picture lands on one of the
     // display's, so the picture can be drawn in pieces: its opaque middle
@@ -252,17 +279,79 @@ void SliceStrip::paint (juce::Graphics& g)
         g.drawImageTransformed (waveformImage, toStrip);
     }
 
-    paintPlayingSlice (g, geo);
+    paintGlow (g, geo);
+    paintMarker (g, geo);
+}
+
+BackdropSource::Backdrop SliceStrip::backdropFor (float physicalScale, const Geometry& geo) const
+{
+    // Only where each pixel of the picture is one of the display's, so that
+    // putting it down over the backdrop is what drawing it there would do.
+    if (! paintsOverBackdrop || backdropSource == nullptr || ! (physicalScale >= 1.0f)
+        || physicalScale != std::round (physicalScale))
+        return {};
+
+    auto backdrop = backdropSource->backdropBehind (*this, physicalScale);
+    if (! backdrop.isValid() || backdrop.picture.getFormat() != juce::Image::RGB
+        || backdrop.area.getWidth() != juce::roundToInt (physicalScale * geo.width)
+        || backdrop.area.getHeight() != juce::roundToInt (physicalScale * geo.height))
+        return {};
+    return backdrop;
+}
+
+const juce::Image& SliceStrip::pictureOver (const BackdropSource::Backdrop& backdrop, const Geometry& geo,
+                                            float physicalScale)
+{
+    // Both are painted straight into RGB: over opaque pixels JUCE blends
+    // into RGB channel for channel as into the display's ARGB, and an RGB
+    // picture is copied where an ARGB one would be blended.
+    const auto& madeFrom = overBackdrop.madeFrom;
+    if (! overBackdrop.picture.isValid() || madeFrom.picture != backdrop.picture || madeFrom.area != backdrop.area)
+    {
+        const auto area = backdrop.area;
+        juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+        {
+            juce::Graphics g (picture);
+            g.drawImage (backdrop.picture, 0, 0, area.getWidth(), area.getHeight(), area.getX(), area.getY(),
+                         area.getWidth(), area.getHeight());
+            g.drawImageAt (waveformImage, 0, 0);
+        }
+        overBackdrop = { picture, backdrop, {}, {} };
+    }
+
+    const auto glow = glowArea (geo);
+    if (glow.isEmpty())
+        return overBackdrop.picture;
+
+    // Made again for each new slice: a frame only copies it.
+    if (! overBackdrop.glowing.isValid() || overBackdrop.glowingArea != glow)
+    {
+        if (! overBackdrop.glowing.isValid())
+            overBackdrop.glowing = juce::Image (juce::Image::RGB, overBackdrop.picture.getWidth(),
+                                                overBackdrop.picture.getHeight(), false, juce::SoftwareImageType());
+        copyPixels (overBackdrop.picture, overBackdrop.glowing);
+        juce::Graphics g (overBackdrop.glowing);
+        g.addTransform (juce::AffineTransform::scale (physicalScale));
+        paintGlow (g, geo);
+        overBackdrop.glowingArea = glow;
+    }
+    return overBackdrop.glowing;
 }
 
 juce::Rectangle<int> SliceStrip::opaqueAreaFor (float physicalScale) const
 {
-    // Only the picture this paint will copy as it stands: one of the size
-    // the scale asks for, drawn in pieces, one of them opaque.
     const auto geo = geometry();
-    if (slicePeaks.empty() || ! (geo.innerWidth > 0.0f) || ! (geo.innerHeight > 0.0f) || ! drawsInPieces
-        || waveformPieces.empty() || ! waveformImage.isValid() || physicalScale != std::round (physicalScale)
-        || physicalScale < 1.0f)
+    if (drawsNothing (geo))
+        return {};
+
+    // Over its backdrop the strip covers all of itself.
+    if (backdropFor (physicalScale, geo).isValid())
+        return getLocalBounds();
+
+    // Otherwise only the picture this paint will copy as it stands: one of
+    // the size the scale asks for, drawn in pieces, one of them opaque.
+    if (! drawsInPieces || waveformPieces.empty() || ! waveformImage.isValid()
+        || physicalScale != std::round (physicalScale) || physicalScale < 1.0f)
         return {};
     if (waveformImage.getWidth() != juce::roundToInt (physicalScale * geo.width)
         || waveformImage.getHeight() != juce::roundToInt (physicalScale * geo.height))
@@ -285,10 +374,17 @@ juce::Rectangle<int> SliceStrip::opaqueAreaFor (float physicalScale) const
     return {};
 }
 
+void SliceStrip::dropWaveform()
+{
+    waveformImage = {};
+    waveformPieces.clear();
+    overBackdrop = {};
+}
+
 void SliceStrip::makeWaveform (float physicalScale, int pixelWidth, int pixelHeight)
 {
+    dropWaveform();
     waveformImage = renderWaveform (physicalScale, pixelWidth, pixelHeight);
-    waveformPieces.clear();
 
     const auto whole = waveformImage.getBounds();
     const auto box = opaqueBoxAroundTheCentre (waveformImage);
@@ -309,7 +405,32 @@ void SliceStrip::makeWaveform (float physicalScale, int pixelWidth, int pixelHei
     addPiece (whole.withTop (box.getBottom()), false);
 }
 
-void SliceStrip::paintPlayingSlice (juce::Graphics& g, const Geometry& geo) const
+juce::Rectangle<float> SliceStrip::glowArea (const Geometry& geo) const noexcept
+{
+    const auto slice = shownSlice;
+    if (slice < 0 || slice >= geo.columns)
+        return {};
+    const auto u = geo.unit;
+    return { 4.0f * u + (float) slice * geo.columnWidth, 4.0f * u, juce::jmax (geo.columnWidth, 0.0f),
+             geo.innerHeight };
+}
+
+void SliceStrip::paintGlow (juce::Graphics& g, const Geometry& geo) const
+{
+    const auto area = glowArea (geo);
+    if (area.isEmpty())
+        return;
+
+    const auto centreX = area.getX() + area.getWidth() / 2.0f;
+    juce::ColourGradient glow (waveColour.withAlpha ((juce::uint8) 0x00), centreX, area.getY(),
+                               waveColour.withAlpha ((juce::uint8) 0x00), centreX, area.getY() + geo.innerHeight,
+                               false);
+    glow.addColour (0.5, waveColour.withAlpha ((juce::uint8) 0x21));
+    g.setGradientFill (glow);
+    fill (g, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+}
+
+void SliceStrip::paintMarker (juce::Graphics& g, const Geometry& geo) const
 {
     const auto slice = shownSlice;
     if (slice < 0 || slice >= geo.columns)
@@ -318,15 +439,6 @@ void SliceStrip::paintPlayingSlice (juce::Graphics& g, const Geometry& geo) cons
     const auto u = geo.unit;
     const auto top = 4.0f * u;
     const auto columnX = 4.0f * u + (float) slice * geo.columnWidth;
-    const auto columnWidth = juce::jmax (geo.columnWidth, 0.0f);
-
-    juce::ColourGradient glow (waveColour.withAlpha ((juce::uint8) 0x00), columnX + columnWidth / 2.0f, top,
-                               waveColour.withAlpha ((juce::uint8) 0x00), columnX + columnWidth / 2.0f,
-                               top + geo.innerHeight, false);
-    glow.addColour (0.5, waveColour.withAlpha ((juce::uint8) 0x21));
-    g.setGradientFill (glow);
-    fill (g, columnX, top, columnWidth, geo.innerHeight);
-
     const auto progress = juce::jlimit (0.0f, 1.0f, std::isfinite (shownProgress) ? shownProgress : 0.0f);
     const auto playX = columnX + progress * geo.columnWidth;
     const auto markerX = playX < 5.0f * u ? 5.0f * u : juce::jmin (playX, geo.innerWidth + 3.0f * u);

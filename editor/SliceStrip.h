@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/BackdropSource.h"
 #include "toolkit/widgets/AnimatedComponent.h"
 
 #include <functional>
@@ -12,7 +13,9 @@ class TesselProcessor;
 // plays lit with a column glow and a marker that follows its progress. It
 // reads only what the engine publishes (the status atomics and the capture
 // store), once per display frame. A press picks the slice under the pointer.
-// Message thread only.
+// Where its window hands it what lies behind it, the strip puts its cached
+// picture down over that once, so that a frame is one opaque copy and the
+// marker. Message thread only.
 class SliceStrip : public qv::AnimatedComponent
 {
 public:
@@ -26,8 +29,13 @@ public:
 
     // The area, in this component's pixels, that the next paint at this
     // physical pixel scale covers with opaque pixels whatever lies below, so
-    // that the parent need not paint it; empty when there is none.
+    // that the parent need not paint it; empty when there is none. All of
+    // the strip where its backdrop source answers for that scale.
     juce::Rectangle<int> opaqueAreaFor (float physicalScale) const;
+
+    // What the window paints behind the strip, or none; the source must
+    // outlive the strip or be taken back first.
+    void setBackdropSource (const BackdropSource* source) noexcept { backdropSource = source; }
 
     // A press that has moved more than this many pixels from where it began
     // exports its slice and drags the file out, once per press.
@@ -55,10 +63,15 @@ public:
     float getShownProgress() const noexcept { return shownProgress; }
     int getPressedSlice() const noexcept { return pressedSlice; }
     bool hasCachedWaveform() const noexcept { return waveformImage.isValid(); }
+    bool hasPictureOverBackdrop() const noexcept { return overBackdrop.picture.isValid(); }
 
     // Whether the cached picture is drawn in its pieces where it can be; a
     // test turns it off to hold the pieces against the picture drawn whole.
     bool drawsInPieces = true;
+
+    // Whether the strip paints over the backdrop its source hands it; a test
+    // turns it off to hold that against the window painted below the strip.
+    bool paintsOverBackdrop = true;
 
 private:
     // The drawing unit and the inner area, in component pixels.
@@ -69,10 +82,22 @@ private:
     };
     Geometry geometry() const noexcept;
 
+    bool drawsNothing (const Geometry& geo) const noexcept;
+
     void readPeaks();
     juce::Image renderWaveform (float physicalScale, int pixelWidth, int pixelHeight) const;
     void makeWaveform (float physicalScale, int pixelWidth, int pixelHeight);
-    void paintPlayingSlice (juce::Graphics& g, const Geometry& geo) const;
+    void dropWaveform();
+
+    // The backdrop of the whole strip for a paint at this physical pixel
+    // scale, of the picture's pixel size; empty when there is none.
+    BackdropSource::Backdrop backdropFor (float physicalScale, const Geometry& geo) const;
+    const juce::Image& pictureOver (const BackdropSource::Backdrop& backdrop, const Geometry& geo, float physicalScale);
+
+    // The playing slice: its column's glow and the marker at its progress.
+    juce::Rectangle<float> glowArea (const Geometry& geo) const noexcept;
+    void paintGlow (juce::Graphics& g, const Geometry& geo) const;
+    void paintMarker (juce::Graphics& g, const Geometry& geo) const;
 
     TesselProcessor& processorRef;
     juce::Image waveformImage; // the static layers at physical pixel size; null: render again
@@ -85,6 +110,18 @@ private:
         juce::Point<int> origin;
     };
     std::vector<WaveformPiece> waveformPieces;
+    // The cached picture put down over the backdrop it was made from, as RGB,
+    // and that again with the glow of the playing slice over the area it was
+    // made for: each made again when what it was made from changes.
+    struct OverBackdrop
+    {
+        juce::Image picture;
+        BackdropSource::Backdrop madeFrom;
+        juce::Image glowing;
+        juce::Rectangle<float> glowingArea;
+    };
+    OverBackdrop overBackdrop;
+    const BackdropSource* backdropSource = nullptr;
     std::vector<std::vector<float>> slicePeaks; // the columns shown now
     std::vector<std::vector<float>> nextPeaks; // filled by each tick, swapped in when it differs
     int shownSlice = -1;

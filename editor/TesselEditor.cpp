@@ -13,6 +13,8 @@
 #include "toolkit/theme/Panels.h"
 #include "vary/VaryModel.h"
 
+#include <cmath>
+
 namespace
 {
 const juce::Colour accent { 0xffa596d6 };
@@ -59,6 +61,7 @@ TesselEditor::TesselEditor (TesselProcessor& p) :
     };
 
     grid.showSliceStrip();
+    grid.getSliceStrip().setBackdropSource (this);
 
     const auto& divisions = qv::vary::divisions();
     for (size_t i = 0; i < divisions.size(); ++i)
@@ -227,6 +230,37 @@ void TesselEditor::placeBadgeAreas()
     }
 }
 
+BackdropSource::Backdrop TesselEditor::backdropBehind (const juce::Component& child, float physicalScale) const
+{
+    // Only at a whole scale, where the child's edges fall on device pixels.
+    if (! (physicalScale >= 1.0f) || physicalScale != std::round (physicalScale) || child.getParentComponent() != this
+        || child.isTransformed())
+        return {};
+
+    const auto picture = fixedLayers.opaquePictureFor (getWidth(), getHeight(), physicalScale, badgeAreas);
+    if (! picture.isValid())
+        return {};
+
+    // Nothing but the cached layers may lie there: no chip that lights, no
+    // effect name, no control below the child.
+    const auto bounds = child.getBounds();
+    for (const auto& areas : badgeRepaintAreas)
+        for (const auto& area : areas)
+            if (area.intersects (bounds))
+                return {};
+    for (const auto* sibling : getChildren())
+    {
+        if (sibling == &child)
+            break;
+        if (sibling->isVisible() && sibling->getBoundsInParent().intersects (bounds))
+            return {};
+    }
+
+    const auto scale = (int) physicalScale;
+    return { picture,
+             { bounds.getX() * scale, bounds.getY() * scale, bounds.getWidth() * scale, bounds.getHeight() * scale } };
+}
+
 void TesselEditor::paint (juce::Graphics& g)
 {
     {
@@ -241,13 +275,15 @@ void TesselEditor::paint (juce::Graphics& g)
                 g.excludeClipRegion (covered + strip.getPosition());
         }
 
-        fixedLayers.draw (
-            g, getWidth(), getHeight(), badgeAreas,
-            [this] (size_t area) { return (fxBadgeMask & fxFlag (badgeAreaEffects[area])) != 0; },
-            [this] (juce::Graphics& layers, bool chipsLit) {
-                paintFixedLayers (layers, [chipsLit] (const juce::String& name)
-                                  { return chipsLit && badgeEffect (name) >= 0; });
-            });
+        // A strip's frame leaves nothing of the layers to paint.
+        if (! g.isClipEmpty())
+            fixedLayers.draw (
+                g, getWidth(), getHeight(), badgeAreas,
+                [this] (size_t area) { return (fxBadgeMask & fxFlag (badgeAreaEffects[area])) != 0; },
+                [this] (juce::Graphics& layers, bool chipsLit) {
+                    paintFixedLayers (layers, [chipsLit] (const juce::String& name)
+                                      { return chipsLit && badgeEffect (name) >= 0; });
+                });
     }
     paintEffectLabels (g);
 }

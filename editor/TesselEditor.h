@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/BackdropSource.h"
 #include "editor/ChoiceMirror.h"
 #include "editor/FixedLayerCache.h"
 #include "editor/SliceStrip.h"
@@ -27,9 +28,10 @@ class TesselProcessor;
 // in this window; the editor sets them up in turn, places them on every
 // resize and paints what lies below them. Every knob is bound to the vary
 // model; a 33 ms refresh follows what the processor changes by itself. The
-// editor reads the engine only through what it publishes. Message thread only.
+// editor reads the engine only through what it publishes. It hands the slice
+// strip what it paints behind it. Message thread only.
 // Tests reach its controls through EditorProbe (testsupport/).
-class TesselEditor : public qv::EditorShell, private juce::Timer
+class TesselEditor : public qv::EditorShell, private juce::Timer, private BackdropSource
 {
 public:
     explicit TesselEditor (TesselProcessor& processor);
@@ -50,6 +52,9 @@ private:
 
     // The refresh, every 33 ms.
     void timerCallback() override;
+
+    // The cached layers behind a child, where nothing else is painted there.
+    Backdrop backdropBehind (const juce::Component& child, float physicalScale) const override;
 
     // What paint draws, painted layer by layer with nothing cached, for tests
     // that hold the cached picture against it.

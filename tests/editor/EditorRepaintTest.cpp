@@ -198,6 +198,82 @@ TEST_F (EditorRepaintTest, AStripFrameLeavesTheFullPictureWhateverLayBelowIt)
     }
 }
 
+// Where the window hands the strip its layers, each frame of the strip is its
+// picture put down over them once and copied. After every change the screen
+// shows, pixel for pixel, what a full repaint with the window painted below
+// the strip and the strip drawn over it shows: at whole display scales and
+// window sizes of fractional drawing units, and at 1.25, where the strip
+// takes no backdrop.
+TEST_F (EditorRepaintTest, TheStripOverTheWindowsLayersShowsWhatPaintingThemInTurnWould)
+{
+    auto& engine = ProcessorProbe::engine (processor);
+    const auto plantPeaks = [&] (int period)
+    {
+        for (int b = 0; b < EngineProbe::peakCount (engine); ++b)
+            EngineProbe::peaks (engine)[b].store (0.2f + 0.6f * (float) (b % period) / (float) period);
+    };
+    auto& strip = EditorProbe::sliceStrip (*editor);
+    const auto paintedInTurn = [&]
+    {
+        strip.paintsOverBackdrop = false;
+        auto picture = paintEverything();
+        strip.paintsOverBackdrop = true;
+        return picture;
+    };
+
+    const std::pair<juce::Point<int>, float> displays[] = {
+        { { 824, 456 }, 1.0f },  { { 1648, 912 }, 1.0f }, { { 824, 456 }, 2.0f },   { { 1236, 684 }, 1.0f },
+        { { 1030, 570 }, 2.0f }, { { 824, 456 }, 3.0f },  { { 1001, 554 }, 1.25f },
+    };
+    for (const auto& [size, physicalScale] : displays)
+    {
+        SCOPED_TRACE (juce::String (size.x) + " x " + juce::String (size.y) + " at " + juce::String (physicalScale));
+        plantPeaks (7);
+        EngineProbe::publishWindow (engine, 0, 48000, 8);
+        EngineProbe::set (engine.uiCurrentSlice, 3);
+        EngineProbe::set (engine.uiProgress, 0.25f);
+        show (size, physicalScale);
+        strip.tick (0.0);
+        auto picture = paintEverything();
+        const bool whole = physicalScale == std::round (physicalScale);
+        EXPECT_EQ (strip.opaqueAreaFor (physicalScale) == strip.getLocalBounds(), whole);
+        EXPECT_EQ (strip.hasPictureOverBackdrop(), whole);
+        EXPECT_EQ (painttest::largestDifference (picture, paintedInTurn()), 0) << "a full repaint";
+
+        const auto expectTheSamePicture = [&] (const char* after)
+        {
+            paintAskedFor (picture);
+            EXPECT_EQ (painttest::largestDifference (picture, paintedInTurn()), 0) << after;
+        };
+        EngineProbe::set (engine.uiProgress, 0.6f);
+        strip.tick (0.0);
+        expectTheSamePicture ("the marker moved");
+        EngineProbe::set (engine.uiCurrentSlice, 5);
+        strip.tick (0.0);
+        expectTheSamePicture ("a new slice");
+        plantPeaks (5);
+        strip.tick (0.0);
+        expectTheSamePicture ("new peaks");
+        EngineProbe::set (engine.uiCurrentSlice, -1);
+        strip.tick (0.0);
+        expectTheSamePicture ("no slice");
+
+        // The strip keeps its size and place; the window's layers behind it
+        // are painted again for the new height.
+        EngineProbe::set (engine.uiCurrentSlice, 1);
+        const auto stripBounds = strip.getBounds();
+        editor->setSize (size.x, size.y + 40);
+        window.setSize (size.x, size.y + 40);
+        ASSERT_EQ (strip.getBounds(), stripBounds);
+        strip.tick (0.0);
+        picture = paintEverything(); // a new size: the peer's picture is made again
+        EXPECT_EQ (painttest::largestDifference (picture, paintedInTurn()), 0) << "a taller window";
+        EngineProbe::set (engine.uiProgress, 0.9f);
+        strip.tick (0.0);
+        expectTheSamePicture ("the marker moved in the taller window");
+    }
+}
+
 // Flags that stay as they are repaint nothing.
 TEST_F (EditorRepaintTest, UnchangedFlagsRepaintNothing)
 {

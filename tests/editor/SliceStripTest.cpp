@@ -280,6 +280,131 @@ TEST_F (SliceStripTest, ThePictureInPiecesDrawsTheSamePixelsAsWhole)
     strip.drawsInPieces = true;
 }
 
+namespace
+{
+// A window that hands the strip what it paints behind it: a picture of its
+// own and the strip's place in it, at one physical scale.
+class PlantedBackdrop final : public BackdropSource
+{
+public:
+    Backdrop backdropBehind (const juce::Component&, float physicalScale) const override
+    {
+        return physicalScale == scale ? backdrop : Backdrop {};
+    }
+
+    Backdrop backdrop;
+    float scale = 1.0f;
+};
+
+// An opaque picture whose every pixel differs from its neighbours, so that a
+// pixel taken from the wrong place or an old picture shows.
+juce::Image scatteredPicture (int width, int height, int seed)
+{
+    juce::Image picture (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+    juce::Random random (seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
+    return picture;
+}
+} // namespace
+
+// Over the backdrop its window hands it, the strip puts its picture and the
+// playing slice's glow down once and copies them: after every change the
+// frame shows what the strip painted over those pixels of the window shows,
+// wherever the screen held something else, at whole pixel scales and drawing
+// units of their own.
+TEST_F (SliceStripTest, OverItsBackdropAFrameShowsTheStripPaintedOverThoseWindowPixels)
+{
+    struct Case
+    {
+        juce::Point<int> size;
+        float unit;
+        int physicalScale;
+    };
+    const Case cases[] = {
+        { { 632, 60 }, 1.0f, 1 }, { { 1264, 120 }, 2.0f, 1 }, { { 632, 60 }, 1.0f, 2 },
+        { { 950, 90 }, 1.5f, 1 }, { { 790, 75 }, 1.25f, 2 },  { { 632, 60 }, 1.0f, 3 },
+    };
+    const auto length = 64 * CaptureStore::peakBlock;
+    PlantedBackdrop window;
+    strip.setBackdropSource (&window);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.size.toString() + " unit " + juce::String (c.unit) + " x" + juce::String (c.physicalScale));
+        const auto p = c.physicalScale;
+        strip.setSize (c.size.x, c.size.y);
+        strip.scale = c.unit;
+        window.scale = (float) p;
+        window.backdrop = { scatteredPicture ((c.size.x + 20) * p, (c.size.y + 12) * p, 1),
+                            { 7 * p, 5 * p, c.size.x * p, c.size.y * p } };
+
+        const auto paintAt = [&] (juce::Image& screen)
+        {
+            juce::Graphics g (screen);
+            g.addTransform (juce::AffineTransform::scale ((float) p));
+            strip.paintEntireComponent (g, false);
+        };
+        const auto expectTheWindowsPixelsUnderTheStrip = [&] (const char* after)
+        {
+            // What the screen held there: a colour the window never shows.
+            juce::Image screen (juce::Image::ARGB, c.size.x * p, c.size.y * p, true);
+            screen.clear (screen.getBounds(), juce::Colours::magenta);
+            paintAt (screen);
+            EXPECT_TRUE (strip.hasPictureOverBackdrop()) << after;
+
+            juce::Image layered (juce::Image::ARGB, c.size.x * p, c.size.y * p, true);
+            {
+                juce::Graphics g (layered);
+                g.drawImageAt (window.backdrop.picture.getClippedImage (window.backdrop.area), 0, 0);
+            }
+            strip.paintsOverBackdrop = false;
+            paintAt (layered);
+            strip.paintsOverBackdrop = true;
+
+            EXPECT_EQ (painttest::largestDifference (screen, layered), 0) << after;
+        };
+
+        plantEverywhere (0.7f);
+        publish (8, length, 0, 3, 0.4f);
+        EXPECT_EQ (strip.opaqueAreaFor ((float) p), strip.getLocalBounds());
+        expectTheWindowsPixelsUnderTheStrip ("the first frame");
+        publish (8, length, 0, 3, 0.8f);
+        expectTheWindowsPixelsUnderTheStrip ("the marker moved");
+        publish (8, length, 0, 6, 0.1f);
+        expectTheWindowsPixelsUnderTheStrip ("a new slice");
+        publish (8, length, 0, -1, 0.1f);
+        expectTheWindowsPixelsUnderTheStrip ("no slice");
+        plantEverywhere (0.3f);
+        publish (4, length, 0, 2, 0.5f);
+        expectTheWindowsPixelsUnderTheStrip ("new peaks in other columns");
+        window.backdrop.picture =
+            scatteredPicture (window.backdrop.picture.getWidth(), window.backdrop.picture.getHeight(), 2);
+        expectTheWindowsPixelsUnderTheStrip ("a new picture of the window");
+        window.backdrop.area.translate (p, 2 * p);
+        expectTheWindowsPixelsUnderTheStrip ("the strip elsewhere in the window");
+        strip.scale = c.unit * 1.2f; // the waveform is kept at an unchanged pixel size, the glow is not
+        expectTheWindowsPixelsUnderTheStrip ("a new drawing unit");
+    }
+
+    // At a scale between whole ones the strip draws its own picture, whatever
+    // the window offers, and leaves the window to paint below it.
+    strip.setSize (632, 60);
+    strip.scale = 1.0f;
+    window.scale = 1.5f;
+    window.backdrop = { scatteredPicture (948, 90, 3), { 0, 0, 948, 90 } };
+    EXPECT_TRUE (strip.opaqueAreaFor (1.5f).isEmpty());
+    juce::Image screen (juce::Image::ARGB, 948, 90, true);
+    {
+        juce::Graphics g (screen);
+        g.addTransform (juce::AffineTransform::scale (1.5f));
+        strip.paintEntireComponent (g, false);
+    }
+    EXPECT_FALSE (strip.hasPictureOverBackdrop());
+    strip.setBackdropSource (nullptr);
+}
+
 TEST_F (SliceStripTest, SlicesOutsideTheShownColumnsAreNotHighlighted)
 {
     publish (4, 0, 0, -1);

@@ -355,9 +355,11 @@ TEST_F (TesselEditorTest, EffectLabelsAreLitInTheirColoursFromTheStatusFlags)
 // The window's own layers drawn from their cached pictures against the same
 // layers painted one by one, for badge masks that light every chip, none,
 // neighbours and every other one, at several sizes and at pixel scales whole
-// and not.
+// and not. The slice strip is hidden: where it shows, it paints the window's
+// layers under it itself.
 TEST_F (TesselEditorTest, CachedLayersMatchALayerByLayerPaintForEveryBadgeMask)
 {
+    EditorProbe::sliceStrip (*editor).setVisible (false);
     const int masks[] = {
         -1, 0, fxFlag (fxDouble), fxFlag (fxCrush), fxFlag (fxPan) | fxFlag (fxReverse), 0x155, 0x0aa
     };
