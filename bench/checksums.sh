@@ -8,13 +8,10 @@
 # the seconds (default 5).
 set -euo pipefail
 
-repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-source "${repo}/scripts/lib.sh"
-build="${repo}/build"
-if [[ $# -gt 0 && ! "$1" =~ ^[0-9.]+$ ]]; then
-    build="$(realpath -m "$1")"
-    shift
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+bench_tree_and_arguments "$@"
+set -- "${bench_arguments[@]+"${bench_arguments[@]}"}"
+build="${bench_tree}"
 seconds=${1:-5}
 
 configure_tree "${build}"

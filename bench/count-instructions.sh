@@ -9,13 +9,10 @@
 # signal to noise. COUNT_JOBS sets how many programs run at once (default 4).
 set -euo pipefail
 
-repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-source "${repo}/scripts/lib.sh"
-build="${repo}/build"
-if [[ $# -gt 0 && ! "$1" =~ ^[0-9.]+$ ]]; then
-    build="$(realpath -m "$1")"
-    shift
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+bench_tree_and_arguments "$@"
+set -- "${bench_arguments[@]+"${bench_arguments[@]}"}"
+build="${bench_tree}"
 seconds=${1:-10}
 signal=${2:-noise}
 jobs=${COUNT_JOBS:-4}

@@ -11,13 +11,10 @@
 # as scripts/build.sh does); frames per run default to 600 (10 s at 60 Hz).
 set -euo pipefail
 
-repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-source "${repo}/scripts/lib.sh"
-build="${repo}/build"
-if [[ $# -gt 0 && ! "$1" =~ ^[0-9]+$ ]]; then
-    build="$(realpath -m "$1")"
-    shift
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+bench_tree_and_arguments "$@"
+set -- "${bench_arguments[@]+"${bench_arguments[@]}"}"
+build="${bench_tree}"
 frames=${1:-600}
 
 install_missing_packages valgrind

@@ -5,6 +5,20 @@
 
 ondrel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# bench_tree_and_arguments [arguments...]
+# For the bench's scripts, whose first argument is an optional build tree and
+# the rest numbers or words: sets bench_tree to that tree (the first argument
+# unless it is a number; build/ at the root otherwise) and bench_arguments to
+# what follows it.
+bench_tree_and_arguments() {
+    bench_tree="$ondrel_root/build"
+    bench_arguments=("$@")
+    if [[ $# -gt 0 && ! "$1" =~ ^[0-9.]+$ ]]; then
+        bench_tree="$(realpath -m "$1")"
+        bench_arguments=("${@:2}")
+    fi
+}
+
 # configure_tree <dir> [cmake options...]
 # Configures <dir> from the repository root with Ninja, Release and clang;
 # options come after the defaults and so override them. The output goes to
